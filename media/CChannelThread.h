@@ -1,0 +1,20 @@
+#pragma once
+
+#include "net/CWorkThread.h"
+
+class CMediaChannel;
+
+// Runs one channel's loop: Receive for the receive channel, else Transmit.
+class CChannelThread : public CWorkThread
+{
+public:
+    CChannelThread(CMediaChannel& channel, bool receive) : m_channel(channel), m_receive(receive) {}
+    ~CChannelThread() override;
+
+protected:
+    void Run() override;
+
+private:
+    CMediaChannel& m_channel;
+    bool m_receive;
+};

@@ -1,0 +1,105 @@
+#include "media/CJitterBuffer.h"
+
+#include "media/CPacketSource.h"
+
+CJitterBuffer::CJitterBuffer(CPacketSource& session, int maxJitter)
+    : m_session(session), m_queue(PoolSize(maxJitter) + 1), m_maxJitter(maxJitter)
+{
+    m_started = Resume() == 1;
+}
+
+CJitterBuffer::~CJitterBuffer()
+{
+    m_shuttingDown = true;
+    Join();
+}
+
+void CJitterBuffer::Join()
+{
+    if (!m_started)
+        return;
+    while (!Wait(10000)) {
+        // A session read that outlives the wait still uses the entries: keep waiting.
+    }
+    m_started = false;
+}
+
+void CJitterBuffer::SetDelay(int maxJitter)
+{
+    std::lock_guard lock(m_lock);
+    m_queue.Grow(PoolSize(maxJitter) + 1);
+    m_maxJitter = maxJitter;
+    m_queue.ResetOverruns();
+    m_consecutiveMarkers = 0;
+    m_shuttingDown = false;
+    m_preBuffering = true;
+}
+
+int CJitterBuffer::GetDepth()
+{
+    std::lock_guard lock(m_lock);
+    return m_queue.GetDepth();
+}
+
+int CJitterBuffer::GetOverruns()
+{
+    std::lock_guard lock(m_lock);
+    return m_queue.GetOverruns();
+}
+
+void CJitterBuffer::Run()
+{
+    for (;;) {
+        CFrameQueue::Entry* entry = nullptr;
+        {
+            std::lock_guard lock(m_lock);
+            entry = m_queue.Take();
+        }
+        // The lock is not held while the session waits for the network.
+        if (!entry || !m_session.ReadRTP(entry->frame)) {
+            std::lock_guard lock(m_lock);
+            m_queue.Free(entry);
+            m_shuttingDown = true;
+            return;
+        }
+        std::lock_guard lock(m_lock);
+        if (entry->frame.GetMarker()) {
+            if (++m_consecutiveMarkers < kMarkerLimit)
+                m_preBuffering = true;
+        } else {
+            m_consecutiveMarkers = 0;
+        }
+        m_queue.Insert(entry, false);
+    }
+}
+
+int CJitterBuffer::Read(std::uint32_t playoutTime, CRTPFrame& out)
+{
+    if (m_shuttingDown)
+        return 0;
+    std::lock_guard lock(m_lock);
+    m_queue.Free(m_handedOut);
+    m_handedOut = nullptr;
+    out.SetPayloadSize(0);
+    if (m_queue.IsEmpty()) {
+        m_preBuffering = true;
+        return 1;
+    }
+    const std::uint32_t oldest = m_queue.Oldest()->frame.GetTimestamp();
+    const std::uint32_t newest = m_queue.Newest()->frame.GetTimestamp();
+    const auto maxJitter = static_cast<std::uint32_t>(m_maxJitter);
+    if (m_preBuffering && newest - oldest > maxJitter / 2)
+        m_preBuffering = false;
+    if (m_preBuffering)
+        return 1;
+    if (playoutTime < oldest && playoutTime > newest - maxJitter)
+        return 1; // the oldest packet is not due yet
+    m_handedOut = m_queue.PopOldest();
+    // Packets that fell too far behind the newest are dropped.
+    while (!m_queue.IsEmpty() && newest - m_queue.Oldest()->frame.GetTimestamp() > maxJitter) {
+        m_queue.Free(m_queue.PopOldest());
+        m_queue.CountOverrun();
+    }
+    out.CopyFrom(m_handedOut->frame);
+    return 1;
+}

@@ -1,0 +1,126 @@
+// The one-to-one jitter buffer driven by a scripted packet source and a scripted playout clock.
+#include "media/CJitterBuffer.h"
+#include "support/ScriptedPacketSource.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using Packet = ScriptedPacketSource::Packet;
+
+class JitterBufferTest : public ::testing::Test
+{
+protected:
+    ~JitterBufferTest() override
+    {
+        source.Close();
+        buffer.reset();
+    }
+
+    void Arrive(std::uint32_t ts, bool marker = false)
+    {
+        Packet p;
+        p.timestamp = ts;
+        p.marker = marker;
+        p.sequence = static_cast<std::uint16_t>(ts / 480);
+        source.Push(p);
+        ASSERT_TRUE(source.WaitConsumed());
+    }
+
+    // The timestamp read for playout time t, or -1 for silence.
+    long long ReadAt(std::uint32_t t)
+    {
+        EXPECT_EQ(buffer->Read(t, out), 1);
+        return out.GetPayloadSize() == 0 ? -1 : static_cast<long long>(out.GetTimestamp());
+    }
+
+    ScriptedPacketSource source;
+    std::unique_ptr<CJitterBuffer> buffer = std::make_unique<CJitterBuffer>(source, 400);
+    CRTPFrame out{2048};
+};
+
+TEST_F(JitterBufferTest, HoldsPacketsUntilMoreThanHalfTheJitterLiesBetweenThem)
+{
+    EXPECT_EQ(ReadAt(0), -1); // empty
+    Arrive(0);
+    EXPECT_EQ(ReadAt(240), -1); // one packet: still pre-buffering
+    Arrive(480);
+    EXPECT_EQ(ReadAt(240), 0);
+    EXPECT_EQ(ReadAt(480), 480);
+    EXPECT_EQ(ReadAt(960), -1); // ran empty: pre-buffering again
+    Arrive(960);
+    EXPECT_EQ(ReadAt(720), -1);
+}
+
+TEST_F(JitterBufferTest, PlaysOutOfOrderPacketsInTimestampOrder)
+{
+    for (std::uint32_t ts : {960u, 0u, 1440u, 480u})
+        Arrive(ts);
+    std::vector<long long> played;
+    for (std::uint32_t t = 0; t < 4 * 480; t += 480)
+        played.push_back(ReadAt(t));
+    // Once 0 has been taken, 480 and 960 lie more than 400 below the newest (1440): dropped.
+    EXPECT_EQ(played, (std::vector<long long>{0, 1440, -1, -1}));
+}
+
+TEST_F(JitterBufferTest, EqualTimestampGoesBeforeTheOldest)
+{
+    Arrive(480);
+    Packet p;
+    p.timestamp = 480;
+    p.sequence = 77;
+    source.Push(p);
+    ASSERT_TRUE(source.WaitConsumed());
+    Arrive(720);
+    ASSERT_EQ(ReadAt(480), 480);
+    EXPECT_EQ(out.GetSequenceNumber(), 77);
+}
+
+TEST_F(JitterBufferTest, PacketNotYetDueIsHeldBack)
+{
+    Arrive(1000);
+    Arrive(1300);
+    // 600 is below newest - 400 = 900: the oldest is due.
+    EXPECT_EQ(ReadAt(600), 1000);
+    Arrive(1600);
+    // 1250 < oldest 1300 and > 1600 - 400 = 1200: not due.
+    EXPECT_EQ(ReadAt(1250), -1);
+    EXPECT_EQ(ReadAt(1300), 1300);
+}
+
+TEST_F(JitterBufferTest, FullPoolRecyclesTheOldestQueuedPacket)
+{
+    // Twelve entries: with nobody reading, the thirteenth packet replaces the oldest.
+    for (std::uint32_t i = 0; i < 13; ++i)
+        Arrive(i * 30);
+    EXPECT_EQ(buffer->GetDepth(), 11); // one entry is always held for the next packet
+    EXPECT_EQ(buffer->GetOverruns(), 2);
+    EXPECT_EQ(ReadAt(0), 60);
+}
+
+TEST_F(JitterBufferTest, MarkerRestartsPreBuffering)
+{
+    for (bool marker : {false, true}) {
+        SCOPED_TRACE(marker ? "marker" : "no marker");
+        source.Close();
+        buffer.reset();
+        source.Reopen();
+        buffer = std::make_unique<CJitterBuffer>(source, 400);
+        Arrive(0);
+        Arrive(480);
+        ASSERT_EQ(ReadAt(240), 0);
+        Arrive(560, marker); // a new talk burst, 80 units after the queued packet
+        EXPECT_EQ(ReadAt(480), marker ? -1 : 480);
+    }
+}
+
+TEST_F(JitterBufferTest, ReadEndsOnceTheSessionCloses)
+{
+    source.Close();
+    buffer->Join();
+    EXPECT_EQ(buffer->Read(0, out), 0);
+}
+
+} // namespace

@@ -1,0 +1,460 @@
+// Camera capture and colour conversion, the H.261 codec's transmit and receive sides, and the
+// renderer's colour conversion.
+#include "media/CCameraSource.h"
+#include "media/CH261Codec.h"
+#include "media/CMediaNotify.h"
+#include "media/CRTPFrame.h"
+#include "media/CRTPManager.h"
+#include "media/CVideoCapture.h"
+#include "media/CVideoRenderer.h"
+#include "media/CVideoWindow.h"
+#include "media/ForeignH261.h"
+#include "media/H261PayloadHeader.h"
+#include "media/SessionType.h"
+#include "media/VideoFixtures.h"
+#include "platform/camera/CTestPatternCamera.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+using namespace VideoFixtures;
+
+namespace {
+
+struct RecordingNotify : CMediaNotify
+{
+    std::mutex lock;
+    std::vector<int> ready;
+    void OnSoundDetection(const std::string&, int) override {}
+    void OnVideoCaptureReady(int connected) override
+    {
+        std::lock_guard l(lock);
+        ready.push_back(connected);
+    }
+    void OnMessageBox(const std::string&, const std::string&) override {}
+};
+
+struct RecordingWindow : CVideoWindow
+{
+    std::mutex lock;
+    std::vector<CVideoImage> images;
+    void OnVideoImage(CVideoImage image) override
+    {
+        std::lock_guard l(lock);
+        images.push_back(std::move(image));
+    }
+    size_t Count()
+    {
+        std::lock_guard l(lock);
+        return images.size();
+    }
+};
+
+// One pixel in the camera's layout (bottom-up rows of blue, green, red).
+void SetPixel(std::vector<uint8_t>& bgr, int x, int y, int r, int g, int b)
+{
+    uint8_t* p = bgr.data() + (static_cast<size_t>(kHeight - 1 - y) * kWidth + x) * 3;
+    p[0] = static_cast<uint8_t>(b);
+    p[1] = static_cast<uint8_t>(g);
+    p[2] = static_cast<uint8_t>(r);
+}
+
+struct ColourCase
+{
+    const char* name;
+    int r, g, b;
+    int y, cb, cr;
+};
+
+TEST(CCameraSource, ConvertsRgbWithTheIntegerFormulas)
+{
+    const ColourCase cases[] = {
+        {"white", 255, 255, 255, 255, 128, 128}, {"blue", 0, 0, 255, 28, 255, 107},
+        {"black", 0, 0, 0, 0, 128, 128},         {"red", 255, 0, 0, 76, 84, 255},
+        {"green", 0, 255, 0, 150, 43, 20},
+    };
+    for (const ColourCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> bgr(kWidth * kHeight * 3);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                SetPixel(bgr, x, y, c.r, c.g, c.b);
+        std::vector<uint8_t> yuv(CCameraSource::kYuvBytes);
+        CCameraSource::ConvertRGB(bgr.data(), yuv.data());
+        EXPECT_EQ(yuv[0], c.y);
+        EXPECT_EQ(yuv[kLuma], c.cb);
+        EXPECT_EQ(yuv[kLuma + kLuma / 4], c.cr);
+    }
+}
+
+// Input bottom-up, output top-down; a chroma sample comes from its block's upper right pixel.
+TEST(CCameraSource, KeepsOrientationAndTakesChromaFromTheUpperRightPixel)
+{
+    std::vector<uint8_t> bgr(kWidth * kHeight * 3, 0);
+    SetPixel(bgr, 0, 0, 255, 255, 255); // top left, white
+    SetPixel(bgr, 1, 0, 0, 0, 255);     // upper right of the first block, blue
+    SetPixel(bgr, 0, 1, 255, 0, 0);     // lower left, red
+    SetPixel(bgr, 1, 1, 0, 255, 0);     // lower right, green
+    std::vector<uint8_t> yuv(CCameraSource::kYuvBytes);
+    CCameraSource::ConvertRGB(bgr.data(), yuv.data());
+    EXPECT_EQ(yuv[0], 255);
+    EXPECT_EQ(yuv[1], 28);
+    EXPECT_EQ(yuv[kWidth], 76);
+    EXPECT_EQ(yuv[kWidth + 1], 150);
+    EXPECT_EQ(yuv[kLuma], 255) << "Cb of blue";
+    EXPECT_EQ(yuv[kLuma + kLuma / 4], 107) << "Cr of blue";
+    EXPECT_EQ(yuv[kLuma - 1], 0) << "the bottom right stays black";
+}
+
+struct PixelCase
+{
+    const char* name;
+    int y, cb, cr;
+    int b, g, r;
+};
+
+TEST(CVideoRenderer, ConvertsWithFixedPointBt601)
+{
+    const PixelCase cases[] = {
+        {"grey", 128, 128, 128, 130, 130, 130},
+        {"black level", 16, 128, 128, 0, 0, 0},
+        {"below black counts as 16", 3, 128, 128, 0, 0, 0},
+        {"white level", 235, 128, 128, 255, 255, 255},
+        {"red clamps", 81, 90, 240, 0, 0, 254},
+        {"blue clamps", 41, 240, 110, 255, 0, 0},
+    };
+    for (const PixelCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        uint8_t out[3];
+        CVideoRenderer::ConvertPixel(c.y, c.cb, c.cr, out);
+        EXPECT_EQ(out[0], c.b);
+        EXPECT_EQ(out[1], c.g);
+        EXPECT_EQ(out[2], c.r);
+    }
+}
+
+VideoPicture FlatPicture(int width, int height)
+{
+    VideoPicture p;
+    p.width = width;
+    p.height = height;
+    p.yuv.assign(static_cast<size_t>(width) * height * 3 / 2, 128);
+    // A marker column at x = 175 and x = 176, to see where rows are cut.
+    for (int y = 0; y < height; ++y) {
+        p.yuv[static_cast<size_t>(y) * width + 175] = 235;
+        if (width > 176)
+            p.yuv[static_cast<size_t>(y) * width + 176] = 16;
+    }
+    return p;
+}
+
+TEST(CVideoRenderer, DrawsRowsOfAtMost176PixelsWhereTheSessionTypePlacesThem)
+{
+    struct Case
+    {
+        int type;
+        int width, height;
+        int x, y;
+    } cases[] = {
+        {ST_VIDEO_CALL, 176, 144, 5, 155},
+        {ST_VIDEO_HIDDEN, 176, 144, 0, 0},
+        {ST_VIDEO_CONF, 176, 144, 0, 0},
+        {ST_VIDEO_CALL, 352, 288, 5, 155},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " width " << c.width);
+        CVideoRenderer renderer(nullptr, nullptr, c.type);
+        const CVideoImage image = renderer.Convert(FlatPicture(c.width, c.height), 2);
+        EXPECT_EQ(image.x, c.x);
+        EXPECT_EQ(image.y, c.y);
+        EXPECT_EQ(image.width, 176);
+        EXPECT_EQ(image.height, c.height);
+        EXPECT_EQ(image.slot, 2);
+        EXPECT_EQ(image.bgr[175 * 3], 255) << "the last column drawn is the picture's column 175";
+        EXPECT_EQ(image.bgr[(static_cast<size_t>(c.height - 1) * 176 + 175) * 3 + 2], 255);
+    }
+}
+
+TEST(CVideoCapture, PausesOneSendPeriodLessThePreviewTime)
+{
+    const std::pair<int, int> cases[] = {{10, 34}, {0, 1934}, {5, 134}, {15, 0}};
+    for (const auto& [rate, pause] : cases)
+        EXPECT_EQ(CVideoCapture::PauseMs(rate), pause) << rate;
+}
+
+// The ready message goes out on every path: the owner waits for it before it closes the panel.
+TEST(CVideoCapture, ReportsReadyWithOrWithoutACamera)
+{
+    for (const auto& [device, connected] : {std::pair{"test-pattern:0", 1}, std::pair{"no-such-camera", 0}}) {
+        SCOPED_TRACE(device);
+        RecordingNotify notify;
+        CVideoCapture capture(ST_VIDEO_CALL, &notify, nullptr, 0, 0, 10, device);
+        EXPECT_EQ(capture.Start(), 1);
+        ASSERT_EQ(notify.ready, std::vector<int>{connected});
+        EXPECT_EQ(capture.IsConnected(), connected == 1);
+        std::vector<uint8_t> frame;
+        EXPECT_EQ(capture.GetFrame(frame), connected);
+        if (connected) {
+            EXPECT_EQ(frame.size(), CCameraDevice::kFrameBytes);
+        }
+        capture.Stop();
+    }
+}
+
+TEST(CVideoCapture, ShowsThePreviewAtTheCapturePositionExceptWhenHidden)
+{
+    for (int type : {ST_VIDEO_CALL, ST_VIDEO_HIDDEN}) {
+        SCOPED_TRACE(type);
+        RecordingWindow preview;
+        CVideoCapture capture(type, nullptr, &preview, 4, 4, 10, "test-pattern:0");
+        capture.Start();
+        std::vector<uint8_t> frame;
+        ASSERT_EQ(capture.GetFrame(frame), 1);
+        capture.Stop();
+        if (type == ST_VIDEO_HIDDEN) {
+            EXPECT_EQ(preview.Count(), 0u);
+            continue;
+        }
+        ASSERT_GT(preview.Count(), 0u);
+        const CVideoImage& image = preview.images.front();
+        EXPECT_EQ(image.x, 4);
+        EXPECT_EQ(image.y, 4);
+        // Top-down in the preview: its first row is the camera's top row (the last one stored).
+        std::vector<uint8_t> first(CCameraDevice::kFrameBytes);
+        CTestPatternCamera::Render(0, first.data());
+        EXPECT_TRUE(std::equal(image.bgr.begin(), image.bgr.begin() + kWidth * 3, first.end() - kWidth * 3));
+    }
+}
+
+TEST(CVideoCapture, InterruptEndsAWaitingGetFrame)
+{
+    CVideoCapture capture(ST_VIDEO_CALL, nullptr, nullptr, 0, 0, 10, "test-pattern:1");
+    capture.Start();
+    std::vector<uint8_t> frame;
+    ASSERT_EQ(capture.GetFrame(frame), 1);
+    std::thread waiter([&] { EXPECT_EQ(capture.GetFrame(frame), 0); });
+    capture.Interrupt();
+    waiter.join();
+    capture.Stop();
+}
+
+// A transmit codec with a camera and a receive codec fed with its packets, as a channel does.
+struct CodecPair
+{
+    RecordingNotify notify;
+    RecordingWindow preview;
+    RecordingWindow screen;
+    CRTPManager txManager{&notify, nullptr, &preview, ST_VIDEO_CALL, 10, 4};
+    CRTPManager rxManager{&notify, &screen, nullptr, ST_VIDEO_CALL, 10, 4};
+    CH261Codec tx;
+    CH261Codec rx{&rxManager, CMediaCodec::kDecoder, ST_VIDEO_CALL, &notify, &screen, nullptr, 10, ""};
+    CRTPFrame frame{2048};
+    uint16_t sequence = 1;
+
+    explicit CodecPair(const std::string& device)
+        : tx(&txManager, CMediaCodec::kEncoder, ST_VIDEO_CALL, &notify, nullptr, &preview, 10, device)
+    {
+        tx.Open(txManager);
+        rx.Open(rxManager);
+    }
+
+    // One Read; its payload goes to the receiver. Returns the length.
+    int Step(bool* marker = nullptr)
+    {
+        int length = frame.GetPayloadCapacity();
+        int level = 0;
+        EXPECT_TRUE(tx.Read(frame.GetPayloadPtr(), length, frame, level));
+        if (marker)
+            *marker = frame.GetMarker();
+        if (length > 0) {
+            frame.SetSequenceNumber(sequence++);
+            int used = 0;
+            EXPECT_TRUE(rx.Write(frame.GetPayloadPtr(), length, frame, used));
+            EXPECT_EQ(used, length);
+        }
+        return length;
+    }
+};
+
+TEST(CH261Codec, WithoutACameraSendsOneZeroByteWithoutMarker)
+{
+    CodecPair pair("no-such-camera");
+    pair.tx.Interrupt(); // no need to sit out the one-second pause here
+    pair.tx.SetSendEnabled(true);
+    pair.frame.SetMarker(true);
+    int length = pair.frame.GetPayloadCapacity();
+    int level = 7;
+    ASSERT_TRUE(pair.tx.Read(pair.frame.GetPayloadPtr(), length, pair.frame, level));
+    EXPECT_EQ(length, 1);
+    EXPECT_EQ(pair.frame.GetPayloadPtr()[0], 0);
+    EXPECT_FALSE(pair.frame.GetMarker());
+    EXPECT_EQ(pair.notify.ready, std::vector<int>{0});
+}
+
+TEST(CH261Codec, SendsNothingUntilEnabledThenWholePicturesWithOneTimestamp)
+{
+    CodecPair pair("test-pattern");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(pair.Step(), 0) << "the camera runs, but nothing is sent before a peer is added";
+    pair.tx.SetSendEnabled(true);
+    int pictures = 0;
+    uint32_t timestamp = 0;
+    bool first = true;
+    for (int i = 0; i < 200 && pictures < 4; ++i) {
+        bool marker = false;
+        const int length = pair.Step(&marker);
+        if (length == 0)
+            continue;
+        EXPECT_LE(length, 1024);
+        if (first)
+            timestamp = pair.frame.GetTimestamp();
+        EXPECT_EQ(pair.frame.GetTimestamp(), timestamp) << "every packet of a picture has its timestamp";
+        first = marker;
+        pictures += marker ? 1 : 0;
+    }
+    ASSERT_EQ(pictures, 4);
+    ASSERT_EQ(pair.screen.Count(), 4u);
+    const CVideoImage& last = pair.screen.images.back();
+    EXPECT_EQ(last.width, 176);
+    EXPECT_EQ(last.height, 144);
+    EXPECT_EQ(last.x, 5);
+    EXPECT_EQ(last.y, 155);
+    EXPECT_EQ(pair.rx.GetDecoderKind(0), 1) << "our stream is intra-only";
+}
+
+// The decoded picture matches the camera's: the pattern taken through the same conversions
+// (camera RGB to YUV, YUV to the window's RGB) without the coding comes out alike.
+TEST(CH261Codec, ReceivedPictureShowsTheCameraPicture)
+{
+    CodecPair pair("test-pattern");
+    pair.tx.SetSendEnabled(true);
+    for (int i = 0; i < 100 && pair.screen.Count() < 1; ++i)
+        pair.Step();
+    ASSERT_GE(pair.screen.Count(), 1u);
+    // The first picture the transmit side encoded is one of the first of the pattern.
+    const CVideoImage& shown = pair.screen.images.front();
+    double best = 0;
+    for (int index = 0; index < 12; ++index) {
+        std::vector<uint8_t> bgr(CCameraDevice::kFrameBytes);
+        CTestPatternCamera::Render(index, bgr.data());
+        VideoPicture source;
+        source.width = kWidth;
+        source.height = kHeight;
+        source.yuv.resize(CCameraSource::kYuvBytes);
+        CCameraSource::ConvertRGB(bgr.data(), source.yuv.data());
+        const CVideoImage expected = CVideoRenderer(nullptr, nullptr, ST_VIDEO_CALL).Convert(source, 0);
+        best = std::max(best, Psnr(shown.bgr.data(), expected.bgr.data(), expected.bgr.size()));
+    }
+    EXPECT_GT(best, 28.0);
+}
+
+TEST(CH261Codec, ResetReferenceSendsTheWholePictureAgain)
+{
+    CodecPair pair("test-pattern");
+    pair.tx.SetSendEnabled(true);
+    const auto pictureBytes = [&] {
+        int bytes = 0;
+        for (int i = 0; i < 100; ++i) {
+            bool marker = false;
+            bytes += pair.Step(&marker);
+            if (marker)
+                return bytes;
+        }
+        return -1;
+    };
+    pictureBytes();
+    const int moving = pictureBytes();
+    pair.tx.ResetReference();
+    const int reset = pictureBytes();
+    EXPECT_GT(reset, 3 * moving);
+}
+
+struct ReceiveCase
+{
+    const char* name;
+    std::vector<uint8_t> payload;
+    bool result;
+    int decoderKind;
+};
+
+TEST(CH261Codec, ReceiveRulesForShortAndInvalidPayloads)
+{
+    const ReceiveCase cases[] = {
+        {"two bytes", {0x02, 0x00}, true, -1},
+        {"three bytes", {0x02, 0x00, 0x00}, true, -1},
+        {"GOBN 13", {0x00, 0xD0, 0x00, 0x00, 0x00}, false, -1},
+        {"I flag set", {0x02, 0x10, 0x10, 0x00, 0x80}, true, 1},
+        {"I flag clear", {0x00, 0x10, 0x10, 0x00, 0x80}, true, 0},
+    };
+    for (const ReceiveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingWindow screen;
+        CRTPManager manager(nullptr, &screen, nullptr, ST_VIDEO_CALL, 10, 4);
+        CH261Codec rx(&manager, CMediaCodec::kDecoder, ST_VIDEO_CALL, nullptr, &screen, nullptr, 10, "");
+        rx.Open(manager);
+        rx.Interrupt(); // skips the pause after a short payload
+        CRTPFrame frame(2048);
+        int used = -1;
+        EXPECT_EQ(rx.Write(c.payload.data(), static_cast<int>(c.payload.size()), frame, used), c.result);
+        EXPECT_EQ(used, static_cast<int>(c.payload.size())) << "the whole payload is consumed";
+        EXPECT_EQ(rx.GetDecoderKind(0), c.decoderKind);
+    }
+}
+
+// A CIF sender (a foreign encoder, cut anywhere) is decoded at its size and drawn 176 wide;
+// with video drawing off nothing is drawn.
+TEST(CH261Codec, DecodesCifAndHonoursTheDrawingFlag)
+{
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_H261);
+    ASSERT_NE(codec, nullptr);
+    AVCodecContext* ctx = avcodec_alloc_context3(codec);
+    ctx->width = 352;
+    ctx->height = 288;
+    ctx->pix_fmt = AV_PIX_FMT_YUV420P;
+    ctx->time_base = AVRational{1, 10};
+    ASSERT_EQ(avcodec_open2(ctx, codec, nullptr), 0);
+    AVFrame* picture = av_frame_alloc();
+    picture->width = 352;
+    picture->height = 288;
+    picture->format = AV_PIX_FMT_YUV420P;
+    av_frame_get_buffer(picture, 0);
+    for (int plane = 0; plane < 3; ++plane)
+        std::memset(picture->data[plane], 100 + plane * 20,
+                    static_cast<size_t>(picture->linesize[plane]) * (plane ? 144 : 288));
+    AVPacket* pkt = av_packet_alloc();
+    ASSERT_EQ(avcodec_send_frame(ctx, picture), 0);
+    ASSERT_EQ(avcodec_receive_packet(ctx, pkt), 0);
+    const std::vector<uint8_t> bits(pkt->data, pkt->data + pkt->size);
+    av_packet_free(&pkt);
+    av_frame_free(&picture);
+    avcodec_free_context(&ctx);
+
+    for (int draw : {1, 0}) {
+        SCOPED_TRACE(draw);
+        RecordingWindow screen;
+        CRTPManager manager(nullptr, &screen, nullptr, ST_VIDEO_CALL, 10, 4);
+        manager.SetVideoDraw(draw);
+        CH261Codec rx(&manager, CMediaCodec::kDecoder, ST_VIDEO_CALL, nullptr, &screen, nullptr, 10, "");
+        rx.Open(manager);
+        CRTPFrame frame(2048);
+        const auto packets = ForeignH261::CutLikeMuxer(bits, 500);
+        for (size_t i = 0; i < packets.size(); ++i) {
+            frame.SetSequenceNumber(static_cast<uint16_t>(i));
+            frame.SetMarker(i + 1 == packets.size());
+            int used = 0;
+            EXPECT_TRUE(rx.Write(packets[i].data(), static_cast<int>(packets[i].size()), frame, used));
+        }
+        EXPECT_EQ(rx.GetRenderer()->GetWidth(), 352);
+        EXPECT_EQ(rx.GetRenderer()->GetHeight(), 288);
+        if (!draw) {
+            EXPECT_EQ(screen.Count(), 0u);
+            continue;
+        }
+        ASSERT_EQ(screen.Count(), 1u);
+        EXPECT_EQ(screen.images[0].width, 176);
+        EXPECT_EQ(screen.images[0].height, 288);
+    }
+}
+
+} // namespace
