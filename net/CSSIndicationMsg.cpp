@@ -1,0 +1,30 @@
+#include "net/CSSIndicationMsg.h"
+
+#include "net/CSSMsgWire.h"
+
+using namespace csswire;
+
+CSSIndicationMsg::CSSIndicationMsg()
+{
+    m_uiType = kType;
+    m_uiBodyLen = kBodyLen;
+}
+
+bool CSSIndicationMsg::Encode(std::uint8_t* buffer, std::size_t size) const
+{
+    std::uint8_t* body = BeginEncode(buffer, size);
+    if (body == nullptr)
+        return false;
+    PutU32(body, m_uiValue);
+    body[4] = m_byFlag;
+    return true;
+}
+
+bool CSSIndicationMsg::Decode(const std::uint8_t* body, std::size_t size)
+{
+    if (body == nullptr || size != kBodyLen)
+        return false;
+    m_uiValue = GetU32(body);
+    m_byFlag = body[4];
+    return true;
+}

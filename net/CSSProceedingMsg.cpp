@@ -1,0 +1,30 @@
+#include "net/CSSProceedingMsg.h"
+
+#include "net/CSSMsgWire.h"
+
+using namespace csswire;
+
+CSSProceedingMsg::CSSProceedingMsg()
+{
+    m_uiType = kType;
+    m_uiBodyLen = kBodyLen;
+}
+
+bool CSSProceedingMsg::Encode(std::uint8_t* buffer, std::size_t size) const
+{
+    std::uint8_t* body = BeginEncode(buffer, size);
+    if (body == nullptr)
+        return false;
+    PutU32(body, m_uiCallType);
+    PutU32(body + 4, m_uiMediaType);
+    return true;
+}
+
+bool CSSProceedingMsg::Decode(const std::uint8_t* body, std::size_t size)
+{
+    if (body == nullptr || size != kBodyLen)
+        return false;
+    m_uiCallType = GetU32(body);
+    m_uiMediaType = GetU32(body + 4);
+    return true;
+}

@@ -1,0 +1,26 @@
+#include "net/CSSStatusCodeMsg.h"
+
+#include "net/CSSMsgWire.h"
+
+CSSStatusCodeMsg::CSSStatusCodeMsg(std::uint32_t type)
+{
+    m_uiType = type;
+    m_uiBodyLen = kBodyLen;
+}
+
+bool CSSStatusCodeMsg::Encode(std::uint8_t* buffer, std::size_t size) const
+{
+    std::uint8_t* body = BeginEncode(buffer, size);
+    if (body == nullptr)
+        return false;
+    csswire::PutU32(body, m_uiStatus);
+    return true;
+}
+
+bool CSSStatusCodeMsg::Decode(const std::uint8_t* body, std::size_t size)
+{
+    if (body == nullptr || size != kBodyLen)
+        return false;
+    m_uiStatus = csswire::GetU32(body);
+    return true;
+}

@@ -1,0 +1,165 @@
+// Random and mutated bodies through every CSS decoder: none may read out of bounds (the sanitizer
+// builds catch that), and a body that decodes must encode back to the very same bytes.
+
+#include "CSSTestBytes.h"
+#include "net/CSSMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace csstest;
+
+namespace {
+
+struct Decoder
+{
+    const char* name;
+    std::function<std::unique_ptr<CSSMsgHeader>()> make;
+};
+
+const Decoder kDecoders[] = {
+    {"Login", [] { return std::make_unique<CSSLoginMsg>(); }},
+    {"Instant", [] { return std::make_unique<CSSInstantMsg>(); }},
+    {"Invite", [] { return std::make_unique<CSSInviteMsg>(CSSInviteMsg::kInvite); }},
+    {"NackInvite", [] { return std::make_unique<CSSNackInviteMsg>(); }},
+    {"Proceeding", [] { return std::make_unique<CSSProceedingMsg>(); }},
+    {"Bye", [] { return std::make_unique<CSSByeMsg>(); }},
+    {"Indication", [] { return std::make_unique<CSSIndicationMsg>(); }},
+    {"LogOut", [] { return std::make_unique<CSSLogOutMsg>(); }},
+    {"ConfText", [] { return std::make_unique<CSSConfTextMsg>(); }},
+    {"Status", [] { return std::make_unique<CSSStatusMsg>(); }},
+    {"AckStatus", [] { return std::make_unique<CSSAckStatusMsg>(); }},
+    {"NackStatus", [] { return std::make_unique<CSSNackStatusMsg>(); }},
+    {"KeepAlive", [] { return std::make_unique<CSSKeepAliveMsg>(); }},
+    {"Group", [] { return std::make_unique<CSSGroupMsg>(); }},
+    {"Header", [] { return std::make_unique<CSSMsgHeader>(); }},
+};
+
+// Decodes body; when it is accepted, the message must encode back to it.
+void CheckDecode(const Decoder& d, const Bytes& body)
+{
+    auto msg = d.make();
+    if (!msg->Decode(body.data(), body.size()))
+        return;
+    if (std::string(d.name) == "Header")
+        return; // a bare header has no encoding
+    const Bytes wire = msg->ToBytes();
+    ASSERT_EQ(BodyOf(wire), body) << d.name;
+}
+
+Bytes RandomBytes(std::mt19937& rng, std::size_t size)
+{
+    Bytes b(size);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (auto& x : b)
+        x = static_cast<std::uint8_t>(byte(rng));
+    return b;
+}
+
+TEST(CSSDecodeGarbage, RandomBodiesOfEveryLength)
+{
+    std::mt19937 rng(20240607);
+    for (const Decoder& d : kDecoders) {
+        SCOPED_TRACE(d.name);
+        const std::size_t natural = d.make()->GetBodyLen();
+        for (std::size_t size = 0; size < 1200; size += (size < 700 ? 1 : 37))
+            CheckDecode(d, RandomBytes(rng, size));
+        for (int i = 0; i < 200; ++i)
+            CheckDecode(d, RandomBytes(rng, natural + (i % 5) - 2 + (natural < 2 ? 2 : 0)));
+    }
+}
+
+// Seeds with valid structure, then flips, cuts and extends them, aiming at the count words.
+Bytes Mutate(std::mt19937& rng, Bytes b, const std::vector<std::size_t>& hotOffsets)
+{
+    std::uniform_int_distribution<int> op(0, 5);
+    std::uniform_int_distribution<int> byte(0, 255);
+    switch (op(rng)) {
+    case 0:
+        if (!b.empty())
+            b[std::uniform_int_distribution<std::size_t>(0, b.size() - 1)(rng)] =
+                static_cast<std::uint8_t>(byte(rng));
+        break;
+    case 1:
+    case 2:
+        if (!hotOffsets.empty()) {
+            const std::size_t at =
+                hotOffsets[std::uniform_int_distribution<std::size_t>(0, hotOffsets.size() - 1)(rng)];
+            if (at < b.size())
+                b[at] = static_cast<std::uint8_t>(byte(rng) % 8);
+        }
+        break;
+    case 3:
+        b.resize(std::uniform_int_distribution<std::size_t>(0, b.size())(rng));
+        break;
+    case 4:
+        b.push_back(static_cast<std::uint8_t>(byte(rng)));
+        break;
+    default:
+        if (!b.empty())
+            b.erase(b.begin() + static_cast<std::ptrdiff_t>(
+                                    std::uniform_int_distribution<std::size_t>(0, b.size() - 1)(rng)));
+        break;
+    }
+    return b;
+}
+
+TEST(CSSDecodeGarbage, MutatedInvitations)
+{
+    CSSInviteMsg seed(CSSInviteMsg::kInvite);
+    seed.SetSessionFlag(0x403);
+    seed.AddChannelAttach(CSSChannelAttach());
+    seed.AddChannelAttach(CSSChannelAttach());
+    seed.AddReInviteInfo(CSSReInviteInfo());
+    seed.SetFileName("a.txt");
+    const Bytes body = BodyOf(seed.ToBytes());
+    // the low bytes of the session flag and the two counts
+    const std::vector<std::size_t> hot = {101, 102, 103, 107, 111};
+    std::mt19937 rng(7);
+    int accepted = 0;
+    for (int i = 0; i < 20000; ++i) {
+        Bytes b = Mutate(rng, body, hot);
+        if (i % 3 == 0)
+            b = Mutate(rng, b, hot);
+        CSSInviteMsg m(CSSInviteMsg::kInvite);
+        if (!m.Decode(b.data(), b.size()))
+            continue;
+        ++accepted;
+        ASSERT_EQ(BodyOf(m.ToBytes()), b);
+        ASSERT_EQ(m.GetChannelCount(), m.GetChannelAttaches().size());
+        ASSERT_EQ(m.GetReInviteCount(), m.GetReInviteInfos().size());
+    }
+    EXPECT_GT(accepted, 0) << "the mutations should also produce valid bodies";
+}
+
+TEST(CSSDecodeGarbage, MutatedGroupMessages)
+{
+    CSSGroupMsg seed;
+    seed.AddCalleeID(CSSCalleeID("abc"));
+    seed.AddCalleeID(CSSCalleeID("hello"));
+    seed.AddCalleeID(CSSCalleeID(std::string(20, 'z')));
+    const Bytes body = BodyOf(seed.ToBytes());
+    // the count's low byte and the three length bytes
+    const std::vector<std::size_t> hot = {43, 44, 48, 54};
+    std::mt19937 rng(11);
+    int accepted = 0;
+    for (int i = 0; i < 20000; ++i) {
+        Bytes b = Mutate(rng, body, hot);
+        if (i % 3 == 0)
+            b = Mutate(rng, b, hot);
+        CSSGroupMsg m;
+        if (!m.Decode(b.data(), b.size()))
+            continue;
+        ++accepted;
+        ASSERT_EQ(BodyOf(m.ToBytes()), b);
+        ASSERT_EQ(m.GetCalleeIDNum(), m.GetCalleeIDs().size());
+    }
+    EXPECT_GT(accepted, 0);
+}
+
+} // namespace

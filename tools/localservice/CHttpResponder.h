@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QHostAddress>
+#include <QObject>
+#include <QString>
+#include <QTcpServer>
+#include <cstdint>
+
+class QTcpSocket;
+
+// A small HTTP/1.0 responder: the connection page and the update files under
+// "/talvora/<version>/<file>". One request per connection; the answer closes it.
+class CHttpResponder : public QObject
+{
+    Q_OBJECT
+public:
+    struct Config
+    {
+        QString version;   // newest client version a.b.c.d
+        QString updateDir; // folder of the update files; empty = none
+        uint16_t prPort = 0;
+    };
+
+    explicit CHttpResponder(const Config& config, QObject* parent = nullptr);
+
+    bool Listen(const QHostAddress& host, uint16_t port);
+    uint16_t Port() const { return m_server.serverPort(); }
+    QString ErrorString() const { return m_server.errorString(); }
+    void SetPrPort(uint16_t port) { m_config.prPort = port; }
+
+    struct Reply
+    {
+        int status = 200;
+        QByteArray contentType;
+        QByteArray body;
+    };
+    // The answer to one request line's method and target (also used by the tests).
+    Reply Answer(const QByteArray& method, const QByteArray& target, const QString& prHost) const;
+
+private:
+    void OnNewConnection();
+    void OnReadyRead(QTcpSocket* socket);
+    void Send(QTcpSocket* socket, const Reply& reply, bool withBody);
+
+    Config m_config;
+    QTcpServer m_server;
+};
