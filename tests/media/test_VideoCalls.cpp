@@ -1,5 +1,6 @@
 // Video calls (type 3) between two sessions on loopback, each with a test-pattern camera: each side
 // shows the other's picture.
+#include "LoopbackUdp.h"
 #include "media/CCameraSource.h"
 #include "media/CH261Codec.h"
 #include "media/CMediaNotify.h"
@@ -9,7 +10,6 @@
 #include "media/SessionType.h"
 #include "media/VideoFixtures.h"
 #include "platform/camera/CTestPatternCamera.h"
-#include "LoopbackUdp.h"
 
 #include <gtest/gtest.h>
 
@@ -210,8 +210,9 @@ TEST_F(VideoCall, EachPictureOfTheStreamCarriesOneTimestamp)
             EXPECT_EQ(packet.timestamp, pictures[i][0].timestamp);
             EXPECT_EQ(packet.sequence, sequence++);
         }
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(static_cast<std::int32_t>(pictures[i][0].timestamp - pictures[i - 1][0].timestamp), 0);
+        }
     }
     EXPECT_GT(split, 0u); // pictures of several packets were seen
     const double spanMs = (pictures.back()[0].timestamp - pictures[0][0].timestamp) / 90.0;

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+class CMessengerDlg;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The panel that fills the main window while the user is logged out: ID, password, "save password",
+// "automatic start", log-in, close and member-join buttons and one status line. It checks the inputs,
+// saves the log-in settings, enciphers the password and hands all three to the main window.
+class CLogInDlg : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kMaxInput = 19;
+    static constexpr int kAutoLogInDelayMs = 1000;
+
+    // allowAutoLogIn: 1 for the panel made at program start, 0 for one made after a log-out.
+    CLogInDlg(CMessengerDlg* mainDlg, int allowAutoLogIn, QWidget* parent);
+    ~CLogInDlg() override;
+
+    void MoveLayout(int left, int top, int right, int bottom);
+    void SetStatusText(const QString& text);
+    QString StatusText() const;
+    void EnableLogInButton();
+    void ExternalLogIn(const QString& id, const QString& password, const QString& third);
+    // Ignored while the automatic log-in is pending (pending != 0).
+    void OnLogIn(int pending);
+    void OnCancel();
+    void OpenMemberJoinPage();
+
+    bool IsAutoLogInPending() const { return m_bAutoLogInPending != 0; }
+    bool IsSavePasswordOffered() const;
+
+    // What the main window reads when a log-in starts.
+    QString m_strID;
+    QString m_strPassword;
+    QString m_strEncPassword;
+
+    // The controls, for the main window's tests.
+    QLineEdit* IdEdit() const { return m_pIdEdit; }
+    QLineEdit* PasswordEdit() const { return m_pPasswordEdit; }
+    QCheckBox* SavePasswordBox() const { return m_pSavePassword; }
+    QCheckBox* AutoStartBox() const { return m_pAutoStart; }
+    QPushButton* LogInButton() const { return m_pLogInButton; }
+
+private:
+    void OnInitDialog();
+    void BuildControls();
+    void OnAutoLogInTimer();
+    void StartLogIn(const QString& id, const QString& password);
+    QString ConnectingText() const;
+
+    CMessengerDlg* m_pMainDlg;
+    int m_bAllowAutoLogIn;
+    int m_bAutoLogInPending = 0;
+    QTimer m_autoLogInTimer;
+
+    QLineEdit* m_pIdEdit = nullptr;
+    QLineEdit* m_pPasswordEdit = nullptr;
+    QCheckBox* m_pSavePassword = nullptr;
+    QCheckBox* m_pAutoStart = nullptr;
+    QPushButton* m_pLogInButton = nullptr;
+    QPushButton* m_pCloseButton = nullptr;
+    QPushButton* m_pJoinButton = nullptr;
+    QLabel* m_pStatus = nullptr;
+    bool m_bSaveOffered = false;
+};

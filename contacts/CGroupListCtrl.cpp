@@ -1,0 +1,370 @@
+#include "contacts/CGroupListCtrl.h"
+
+#include "common/Cp949.h"
+#include "contacts/CBuddyRowRule.h"
+#include "contacts/CCellEdit.h"
+#include "contacts/CContactBoxes.h"
+
+#include <QRandomGenerator>
+
+namespace {
+
+const char kGroupTag[] = "nimbra";
+
+std::unique_ptr<CTreeItemInfo> MakeGroupItem(const std::string& id, const std::string& name)
+{
+    auto info = std::make_unique<CTreeItemInfo>();
+    info->m_strText = name;
+    info->m_arrNode = {kGroupTag, id, name};
+    info->m_nImage = 9;
+    return info;
+}
+
+} // namespace
+
+CGroupListCtrl::CGroupListCtrl(QWidget* parent) : CTreeListCtrl(parent)
+{}
+
+void CGroupListCtrl::Setup()
+{
+    if (!FindGroup(kDefaultGroupID))
+        AddGroup(kDefaultGroupID, QString::fromUtf8(kDefaultGroupName), 1);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    SetPlainBackground(false);
+}
+
+std::string CGroupListCtrl::FreshGroupID() const
+{
+    // Drawn again on "0" or on an id in use, so a new group never takes over another.
+    for (;;) {
+        const std::string id = std::to_string(QRandomGenerator::global()->generate());
+        if (id != kDefaultGroupID && !FindGroup(id))
+            return id;
+    }
+}
+
+std::string CGroupListCtrl::GroupID(const CTreeListNode* group)
+{
+    return group ? group->m_pInfo->Column(2) : std::string();
+}
+
+CTreeListNode* CGroupListCtrl::AddGroup(const std::string& id, const QString& name, int useId)
+{
+    const std::string groupId = useId ? id : FreshGroupID();
+    CTreeListNode* node = Model()->InsertRootItem(MakeGroupItem(groupId, cp949::FromQString(name)), true);
+    m_mapGroups[groupId] = node;
+    return node;
+}
+
+CTreeListNode* CGroupListCtrl::FindGroup(const std::string& id) const
+{
+    const auto it = m_mapGroups.find(id);
+    return it == m_mapGroups.end() ? nullptr : it->second;
+}
+
+void CGroupListCtrl::RenameGroup(const std::string& id, const QString& name)
+{
+    CTreeListNode* old = FindGroup(id);
+    if (!old)
+        return;
+    CTreeListNode* group = AddGroup(id, name, 1);
+    if (old->m_bChildrenHidden && old->HasChildren())
+        group->m_bChildrenHidden = 1;
+    Model()->CopySubtree(group, old);
+    for (const auto& child : group->m_listChildren)
+        m_mapBuddies[child->m_pInfo->m_ClientInfo.GetID()] = child.get();
+    group->m_bPendingNew = 0;
+    RecountCaption(group, group->ChildCount());
+    if (group->m_bChildrenHidden)
+        Model()->Collapse(group), group->m_bChildrenHidden = 1;
+    Model()->DeleteItem(old);
+}
+
+int CGroupListCtrl::RemoveGroup(const std::string& id)
+{
+    CTreeListNode* group = FindGroup(id);
+    if (!group)
+        return 0;
+    for (const auto& child : group->m_listChildren) {
+        const auto it = m_mapBuddies.find(child->m_pInfo->m_ClientInfo.GetID());
+        if (it != m_mapBuddies.end() && it->second == child.get())
+            m_mapBuddies.erase(it);
+    }
+    m_mapGroups.erase(id);
+    Model()->DeleteItem(group);
+    return 1;
+}
+
+int CGroupListCtrl::AddBuddy(const std::string& groupId, const CClientInfo& record)
+{
+    CTreeListNode* group = FindGroup(groupId);
+    if (!group)
+        return 0;
+    auto info = std::make_unique<CTreeItemInfo>();
+    info->m_ClientInfo = record;
+    info->m_strText = CBuddyRowRule::RowText(record, record.m_nStatus);
+    info->m_nImage = CBuddyRowRule::RowIcon(record, record.m_nStatus);
+    CTreeListNode* node = Model()->InsertChildItem(group, std::move(info), true, true);
+    m_mapBuddies[record.GetID()] = node;
+    RecountCaption(group, group->ChildCount());
+    return 1;
+}
+
+CTreeListNode* CGroupListCtrl::AddToGroup(const std::string& id, std::unique_ptr<CTreeItemInfo> info)
+{
+    CTreeListNode* group = FindGroup(id);
+    if (!group)
+        return nullptr;
+    CTreeListNode* node = Model()->InsertChildItem(group, std::move(info), true, true);
+    m_mapBuddies[node->m_pInfo->m_ClientInfo.GetID()] = node;
+    RecountCaption(group, group->ChildCount());
+    return node;
+}
+
+void CGroupListCtrl::MoveNodeToGroup(CTreeListNode* node, CTreeListNode* target,
+                                     std::unique_ptr<CTreeItemInfo> info)
+{
+    const std::string targetId = GroupID(target);
+    info->m_ClientInfo.SetGroupID(targetId);
+    DeleteRow(node);
+    AddToGroup(targetId, std::move(info));
+}
+
+int CGroupListCtrl::MoveSelectedBuddy(const std::string& groupId)
+{
+    CTreeListNode* target = FindGroup(groupId);
+    CTreeListNode* node = SelectedNode();
+    if (!target || !node || CTreeListModel::IsRoot(node))
+        return 0;
+    MoveNodeToGroup(node, target, node->m_pInfo->Clone());
+    return 1;
+}
+
+int CGroupListCtrl::UpdateBuddy(const CClientInfo& record, int)
+{
+    CTreeListNode* node = FindBuddyNode(record.GetID());
+    if (!node)
+        return 0;
+    CClientInfo& stored = node->m_pInfo->m_ClientInfo;
+    const std::string nick = record.GetNickName();
+    if (!nick.empty() && nick != stored.GetNickName())
+        stored.SetNickName(nick);
+    const std::string groupId = record.GetGroupID();
+    if (!groupId.empty() && groupId != stored.GetGroupID()) {
+        // The new id is kept only when the group exists, so the record and the row agree.
+        CTreeListNode* target = FindGroup(groupId);
+        if (!target)
+            return 0;
+        auto info = node->m_pInfo->Clone();
+        info->m_strText = CBuddyRowRule::RowText(info->m_ClientInfo, info->m_ClientInfo.m_nStatus);
+        info->m_nImage = CBuddyRowRule::RowIcon(info->m_ClientInfo, info->m_ClientInfo.m_nStatus);
+        MoveNodeToGroup(node, target, std::move(info));
+        return 1;
+    }
+    if (record.m_nBlockingFlag != 0)
+        stored.m_nBlockingFlag = record.m_nBlockingFlag;
+    if (!record.GetPhoneNum().empty())
+        stored.SetPhoneNum(record.GetPhoneNum());
+    if (!record.GetEmail().empty())
+        stored.SetEmail(record.GetEmail());
+    ApplyRowLook(node, stored.m_nStatus);
+    return 1;
+}
+
+int CGroupListCtrl::UpdateBuddyState(const CClientInfo& record)
+{
+    CTreeListNode* node = FindBuddyNode(record.GetID());
+    if (!node)
+        return 0;
+    CClientInfo& stored = node->m_pInfo->m_ClientInfo;
+    stored.m_nNetworkState = record.m_nNetworkState;
+    stored.m_dwCapabilityFlag = record.m_dwCapabilityFlag;
+    if (stored.m_nBlockingFlag != CBuddyRowRule::kBlocked && !CBuddyRowRule::IsKnownStatus(record.m_nStatus))
+        return 0;
+    stored.m_nStatus = record.m_nStatus;
+    ApplyRowLook(node, record.m_nStatus);
+    return 1;
+}
+
+CTreeListNode* CGroupListCtrl::FindBuddyNode(const std::string& id) const
+{
+    const auto it = m_mapBuddies.find(id);
+    return it == m_mapBuddies.end() ? nullptr : it->second;
+}
+
+int CGroupListCtrl::DeleteRow(CTreeListNode* node)
+{
+    // A contact under a collapsed group has no row on screen but is removed all the same.
+    if (!node || !CanDeleteItem(node))
+        return 0;
+    const auto it = m_mapBuddies.find(node->m_pInfo->m_ClientInfo.GetID());
+    if (it != m_mapBuddies.end() && it->second == node)
+        m_mapBuddies.erase(it);
+    return Model()->DeleteItem(node) ? 1 : 0;
+}
+
+int CGroupListCtrl::RemoveBuddy(const std::string& id)
+{
+    return DeleteRow(FindBuddyNode(id));
+}
+
+int CGroupListCtrl::GetSelectedBuddy(CClientInfo& out) const
+{
+    CTreeListNode* node = CTreeListModel::NodeFromIndex(currentIndex());
+    if (!node || !selectionModel()->isSelected(currentIndex()))
+        node = SelectedNode();
+    if (!node || CTreeListModel::IsRoot(node))
+        return 0;
+    out = node->m_pInfo->m_ClientInfo;
+    return 1;
+}
+
+int CGroupListCtrl::GetSelectedGroupBuddies(QString& name, std::vector<CClientInfo>& list) const
+{
+    const QList<CTreeListNode*> selected = SelectedNodes();
+    if (selected.isEmpty())
+        return 0;
+    std::unordered_map<std::string, bool> seen;
+    bool appended = false;
+    auto append = [&](const CClientInfo& c) {
+        if (seen.emplace(c.GetID(), true).second) {
+            list.push_back(c);
+            appended = true;
+        }
+    };
+    for (const CTreeListNode* node : selected) {
+        if (CTreeListModel::IsRoot(node)) {
+            name = cp949::ToQString(node->m_pInfo->Column(3));
+            for (const auto& child : node->m_listChildren)
+                if (child->m_pInfo->m_ClientInfo.m_nStatus != 1)
+                    append(child->m_pInfo->m_ClientInfo);
+        } else if (node->m_pInfo->m_ClientInfo.m_nStatus == 2) {
+            append(node->m_pInfo->m_ClientInfo);
+        }
+    }
+    return appended ? 1 : 0;
+}
+
+int CGroupListCtrl::EditGroupName(CTreeListNode* node)
+{
+    if (!node || !CTreeListModel::IsRoot(node))
+        return 0;
+    const QString name = cp949::ToQString(node->m_pInfo->Column(3));
+    return EditLabel(node, name, kGroupNameBytes) ? 1 : 0;
+}
+
+void CGroupListCtrl::EmitSelect(const CTreeListNode* node)
+{
+    if (!node || CTreeListModel::IsRoot(node)) {
+        emit UMBuddySelect(0, 0);
+        return;
+    }
+    const CClientInfo& c = node->m_pInfo->m_ClientInfo;
+    emit UMBuddySelect(c.m_nBlockingFlag, c.m_nStatus);
+}
+
+int CGroupListCtrl::NotifySelection()
+{
+    CClientInfo contact;
+    if (!GetSelectedBuddy(contact))
+        return 0;
+    emit UMBuddySelect(contact.m_nBlockingFlag, contact.m_nStatus);
+    return 1;
+}
+
+bool CGroupListCtrl::CanDrag(const CTreeListNode* node) const
+{
+    return m_bDragEnabled && node && !CTreeListModel::IsRoot(node);
+}
+
+void CGroupListCtrl::OnDrop(CTreeListNode* dragged, CTreeListNode* target)
+{
+    // Only the request goes out; the row moves when the server's update answer arrives.
+    if (!CTreeListModel::IsRoot(target) || CTreeListModel::IsRoot(dragged))
+        return;
+    if (GroupID(target) == dragged->m_pInfo->m_ClientInfo.GetGroupID())
+        return;
+    emit UMBuddyMove(QString::fromStdString(GroupID(target)), dragged->m_pInfo->m_ClientInfo);
+    viewport()->update();
+}
+
+bool CGroupListCtrl::CanDeleteItem(CTreeListNode* node)
+{
+    if (node && node->m_pParent)
+        RecountCaption(node->m_pParent, node->m_pParent->ChildCount() - 1);
+    return true;
+}
+
+void CGroupListCtrl::OnRowClicked(CTreeListNode* node)
+{
+    EmitSelect(node);
+}
+
+void CGroupListCtrl::OnRowDoubleClicked(CTreeListNode* node)
+{
+    if (node && !CTreeListModel::IsRoot(node))
+        emit UMBuddyDblClick(node->m_pInfo->m_ClientInfo);
+}
+
+void CGroupListCtrl::OnRowRightClicked(CTreeListNode* node, const QPoint& globalPos)
+{
+    if (!node)
+        return;
+    EmitSelect(node);
+    const bool isGroup = CTreeListModel::IsRoot(node);
+    const int defaultGroup = isGroup && GroupID(node) == kDefaultGroupID ? 1 : 0;
+    const int status = isGroup ? 0 : node->m_pInfo->m_ClientInfo.m_nStatus;
+    emit UMBuddyContextMenu(defaultGroup, status, static_cast<int>(selectionModel()->selectedRows().size()),
+                            globalPos);
+}
+
+void CGroupListCtrl::OnDeleteKey()
+{
+    CClientInfo contact;
+    if (GetSelectedBuddy(contact))
+        emit UMBuddyDelete(contact);
+}
+
+bool CGroupListCtrl::IsOtherGroupName(const CTreeListNode* group, const std::string& name) const
+{
+    for (const auto& root : Model()->Roots())
+        if (root.get() != group && root->m_pInfo->m_strText == name)
+            return true;
+    return false;
+}
+
+void CGroupListCtrl::DropPendingGroup(CTreeListNode* group)
+{
+    if (group && group->m_bPendingNew)
+        RemoveGroup(GroupID(group));
+}
+
+void CGroupListCtrl::OnEndLabelEdit(const QPersistentModelIndex& index, bool cancelled, const QString& text)
+{
+    CTreeListNode* group = CTreeListModel::NodeFromIndex(index);
+    if (!group || !CTreeListModel::IsRoot(group))
+        return;
+    const std::string name = cp949::FromQString(text);
+    if (!cancelled && IsOtherGroupName(group, name)) {
+        // A new group that cannot take the name is dropped: it exists on no server.
+        DropPendingGroup(group);
+        CContactBoxes::Inform(this, QString::fromUtf8("그룹이름변경"),
+                              QString::fromUtf8("%1의 그룹이름이 있으므로 변경을 할 수 없습니다").arg(text));
+        return;
+    }
+    if (cancelled || name.empty() || text == QString::fromUtf8(kNewGroupName)) {
+        DropPendingGroup(group);
+        return;
+    }
+    if (group->m_pInfo->m_strText == name)
+        return;
+    if (group->m_bPendingNew) {
+        const std::string newId = FreshGroupID();
+        RemoveGroup(GroupID(group));
+        emit UMGroupRename(text, QString::fromStdString(newId), true);
+        return;
+    }
+    group->m_pInfo->m_strText = name;
+    Model()->SetLabel(group, text);
+    emit UMGroupRename(text, QString::fromStdString(GroupID(group)), false);
+}

@@ -1,0 +1,441 @@
+#include "contacts/CTreeListModel.h"
+
+#include "common/Cp949.h"
+#include "contacts/CContactIcons.h"
+
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace {
+
+const char kTipRootCollapsed[] = "하위 그룹을 보려면 클릭합니다. ";
+const char kTipRootExpanded[] = "하위 그룹을 숨기려면 클릭합니다. ";
+const char kTipGroupCollapsed[] =
+    "대화상대를 보려면 클릭합니다. 그룹의 이름을 바꾸거나 삭제하려면 마우스 오른쪽을 클릭합니다.";
+const char kTipGroupExpanded[] =
+    "대화상대를 숨기려면 클릭합니다. 그룹의 이름을 바꾸거나 삭제하려면 마우스 오른쪽을 클릭합니다.";
+
+bool IsPinnedRootKey(const std::string& key)
+{
+    return key == "0" || key == "1";
+}
+
+} // namespace
+
+CTreeListModel::CTreeListModel(QObject* parent) : QAbstractItemModel(parent)
+{}
+
+CTreeListModel::~CTreeListModel() = default;
+
+std::unique_ptr<CTreeListNode> CTreeListModel::MakeNode(std::unique_ptr<CTreeItemInfo> info,
+                                                        CTreeListNode* parent) const
+{
+    auto node = std::make_unique<CTreeListNode>();
+    node->m_pInfo = info ? std::move(info) : std::make_unique<CTreeItemInfo>();
+    node->m_pParent = parent;
+    node->m_nIndent = parent ? parent->m_nIndent + 1 : 0;
+    node->m_strLabel = LabelText(node->m_pInfo->m_strText);
+    return node;
+}
+
+void CTreeListModel::RenumberRoots()
+{
+    int row = 0;
+    for (const auto& root : m_listRoots)
+        root->m_nRow = row++;
+}
+
+std::size_t CTreeListModel::RootPosition(const std::string& text) const
+{
+    for (std::size_t i = 0; i < m_listRoots.size(); ++i) {
+        const CTreeItemInfo& info = *m_listRoots[i]->m_pInfo;
+        if (IsPinnedRootKey(info.Column(2)))
+            continue;
+        if (info.m_strText.compare(text) > 0)
+            return i;
+    }
+    if (const CTreeListNode* last = FindRootByKey("0"))
+        return static_cast<std::size_t>(last->m_nRow);
+    return m_listRoots.size();
+}
+
+namespace {
+
+// Where the linear rule of ChildPosition would stop at sibling `other` for a new item.
+bool StopsBefore(const CTreeItemInfo& other, bool offline, const std::string& text)
+{
+    const bool otherOffline = other.m_ClientInfo.m_nStatus == 1;
+    const bool greater = other.m_strText.compare(text) > 0;
+    return offline ? otherOffline && greater : otherOffline || greater;
+}
+
+} // namespace
+
+std::size_t CTreeListModel::ChildPosition(const CTreeListNode* parent, const CTreeItemInfo& info)
+{
+    const bool offline = info.m_ClientInfo.m_nStatus == 1;
+    const auto& siblings = parent->m_listChildren;
+    const auto stops = [&](const std::unique_ptr<CTreeListNode>& s) {
+        return StopsBefore(*s->m_pInfo, offline, info.m_strText);
+    };
+    if (parent->m_nOrderBreaks != 0)
+        return static_cast<std::size_t>(std::find_if(siblings.begin(), siblings.end(), stops) -
+                                        siblings.begin());
+    // In siblings without order breaks the stop condition is false up to one place and true from
+    // there on, so bisection finds the same first stop as the scan. The siblings' stored keys are
+    // their current ones (every change in place goes through NoteKeyChanged) and sit in the node.
+    const auto it = std::partition_point(siblings.begin(), siblings.end(), [&](const auto& s) {
+        const bool greater = s->m_strKey.compare(info.m_strText) > 0;
+        return !(offline ? s->m_bKeyOffline && greater : s->m_bKeyOffline || greater);
+    });
+    return static_cast<std::size_t>(it - siblings.begin());
+}
+
+bool CTreeListModel::BreaksOrder(const CTreeListNode& before, const CTreeListNode& after)
+{
+    if (before.m_bKeyOffline != after.m_bKeyOffline)
+        return before.m_bKeyOffline;
+    return before.m_strKey.compare(after.m_strKey) > 0;
+}
+
+int CTreeListModel::BreaksAround(const CTreeListNode* parent, std::size_t pos)
+{
+    const auto& list = parent->m_listChildren;
+    int breaks = 0;
+    if (pos > 0)
+        breaks += BreaksOrder(*list[pos - 1], *list[pos]);
+    if (pos + 1 < list.size())
+        breaks += BreaksOrder(*list[pos], *list[pos + 1]);
+    return breaks;
+}
+
+int CTreeListModel::BreaksAcross(const CTreeListNode* parent, std::size_t pos)
+{
+    const auto& list = parent->m_listChildren;
+    return pos > 0 && pos < list.size() && BreaksOrder(*list[pos - 1], *list[pos]) ? 1 : 0;
+}
+
+void CTreeListModel::TakeKey(CTreeListNode* node)
+{
+    node->m_bKeyOffline = node->m_pInfo->m_ClientInfo.m_nStatus == 1;
+    node->m_strKey = node->m_pInfo->m_strText;
+}
+
+void CTreeListModel::NoteKeyChanged(CTreeListNode* node)
+{
+    CTreeListNode* parent = node ? node->m_pParent : nullptr;
+    if (!parent)
+        return;
+    const bool offline = node->m_pInfo->m_ClientInfo.m_nStatus == 1;
+    if (offline == node->m_bKeyOffline && node->m_strKey == node->m_pInfo->m_strText)
+        return;
+    const auto pos = static_cast<std::size_t>(node->SiblingIndex());
+    parent->m_nOrderBreaks -= BreaksAround(parent, pos);
+    TakeKey(node);
+    parent->m_nOrderBreaks += BreaksAround(parent, pos);
+}
+
+CTreeListNode* CTreeListModel::InsertRootItem(std::unique_ptr<CTreeItemInfo> info, bool sorted)
+{
+    auto node = MakeNode(std::move(info), nullptr);
+    const std::size_t pos = sorted ? RootPosition(node->m_pInfo->m_strText) : m_listRoots.size();
+    CTreeListNode* raw = node.get();
+    m_setRoots.insert(raw);
+    beginInsertRows({}, static_cast<int>(pos), static_cast<int>(pos));
+    m_listRoots.insert(m_listRoots.begin() + static_cast<std::ptrdiff_t>(pos), std::move(node));
+    RenumberRoots();
+    endInsertRows();
+    return raw;
+}
+
+CTreeListNode* CTreeListModel::InsertChildItem(CTreeListNode* parent, std::unique_ptr<CTreeItemInfo> info,
+                                               bool show, bool sorted)
+{
+    if (!parent)
+        return nullptr;
+    auto node = MakeNode(std::move(info), parent);
+    const std::size_t pos = sorted ? ChildPosition(parent, *node->m_pInfo) : parent->m_listChildren.size();
+    CTreeListNode* raw = node.get();
+    const QModelIndex parentIndex = IndexOf(parent);
+    TakeKey(raw);
+    if (parent->m_pParent)
+        m_setInner.insert(parent);
+    beginInsertRows(parentIndex, static_cast<int>(pos), static_cast<int>(pos));
+    parent->m_nOrderBreaks -= BreaksAcross(parent, pos);
+    parent->m_listChildren.insert(parent->m_listChildren.begin() + static_cast<std::ptrdiff_t>(pos),
+                                  std::move(node));
+    parent->m_nOrderBreaks += BreaksAround(parent, pos);
+    parent->m_bRowsDirty = true;
+    endInsertRows();
+    if (!show && !parent->m_bChildrenHidden) {
+        parent->m_bChildrenHidden = 1;
+        emit ExpansionChanged(parentIndex, false);
+    }
+    if (parent->m_listChildren.size() == 1) // the parent's icon and caption depend on having children
+        emit dataChanged(parentIndex, parentIndex);
+    return raw;
+}
+
+bool CTreeListModel::DeleteItem(CTreeListNode* node)
+{
+    if (!node)
+        return false;
+    CTreeListNode* parent = node->m_pParent;
+    auto& list = parent ? parent->m_listChildren : m_listRoots;
+    const int row = parent ? node->SiblingIndex() : node->m_nRow;
+    if (row < 0 || row >= static_cast<int>(list.size()) || list[static_cast<std::size_t>(row)].get() != node)
+        return false;
+    beginRemoveRows(IndexOf(parent), row, row);
+    if (parent)
+        parent->m_nOrderBreaks -= BreaksAround(parent, static_cast<std::size_t>(row));
+    // The node leaves the list before it is freed: its destructor may look at the tree.
+    std::unique_ptr<CTreeListNode> gone = std::move(list[static_cast<std::size_t>(row)]);
+    list.erase(list.begin() + row);
+    if (parent) {
+        parent->m_nOrderBreaks += BreaksAcross(parent, static_cast<std::size_t>(row));
+        parent->m_bRowsDirty = true;
+    } else {
+        RenumberRoots();
+    }
+    ForgetSubtree(gone.get());
+    if (parent && parent->m_pParent && !parent->HasChildren())
+        m_setInner.erase(parent);
+    endRemoveRows();
+    gone.reset();
+    if (parent && parent->m_listChildren.empty()) {
+        const QModelIndex parentIndex = IndexOf(parent);
+        emit dataChanged(parentIndex, parentIndex);
+    }
+    return true;
+}
+
+void CTreeListModel::ForgetSubtree(const CTreeListNode* node)
+{
+    m_setRoots.erase(node);
+    m_setInner.erase(node);
+    for (const auto& child : node->m_listChildren)
+        ForgetSubtree(child.get());
+}
+
+void CTreeListModel::CopyChildren(CTreeListNode* target, const CTreeListNode* source)
+{
+    for (const auto& child : source->m_listChildren) {
+        CTreeListNode* copy =
+            InsertChildItem(target, child->m_pInfo->Clone(), !source->m_bChildrenHidden, true);
+        copy->m_strLabel = child->m_strLabel;
+        copy->m_nChildMark = child->m_nChildMark;
+        if (copy->HasChildren())
+            m_setInner.insert(copy);
+        copy->m_bChildrenHidden = child->m_bChildrenHidden;
+        CopyChildren(copy, child.get());
+    }
+}
+
+void CTreeListModel::CopySubtree(CTreeListNode* target, const CTreeListNode* node)
+{
+    if (!target || !node)
+        return;
+    CopyChildren(target, node);
+}
+
+void CTreeListModel::Clear()
+{
+    beginResetModel();
+    m_listRoots.clear();
+    m_setRoots.clear();
+    m_setInner.clear();
+    endResetModel();
+}
+
+bool CTreeListModel::Expand(CTreeListNode* node)
+{
+    if (!node || !node->m_bChildrenHidden || !node->HasChildren())
+        return false;
+    node->m_bChildrenHidden = 0;
+    const QModelIndex index = IndexOf(node);
+    emit ExpansionChanged(index, true);
+    emit dataChanged(index, index);
+    return true;
+}
+
+bool CTreeListModel::Collapse(CTreeListNode* node)
+{
+    if (!node || node->m_bChildrenHidden || !node->HasChildren())
+        return false;
+    // A collapse hides the whole subtree: descendants come back collapsed.
+    for (const auto& child : node->m_listChildren)
+        Collapse(child.get());
+    node->m_bChildrenHidden = 1;
+    const QModelIndex index = IndexOf(node);
+    emit ExpansionChanged(index, false);
+    emit dataChanged(index, index);
+    return true;
+}
+
+CTreeListNode* CTreeListModel::FindRootByKey(const std::string& key) const
+{
+    for (const auto& root : m_listRoots)
+        if (root->m_pInfo->Column(2) == key)
+            return root.get();
+    return nullptr;
+}
+
+bool CTreeListModel::IsInSubtree(const CTreeListNode* node, const CTreeListNode* other)
+{
+    for (const CTreeListNode* n = other; n; n = n->m_pParent)
+        if (n == node)
+            return true;
+    return false;
+}
+
+QModelIndex CTreeListModel::IndexOf(const CTreeListNode* node) const
+{
+    if (!node)
+        return {};
+    const int row = node->m_pParent ? node->SiblingIndex() : node->m_nRow;
+    return createIndex(row, 0, const_cast<CTreeListNode*>(node));
+}
+
+CTreeListNode* CTreeListModel::NodeFromIndex(const QModelIndex& index)
+{
+    return index.isValid() ? static_cast<CTreeListNode*>(index.internalPointer()) : nullptr;
+}
+
+void CTreeListModel::SetLabel(CTreeListNode* node, const QString& label)
+{
+    if (!node || node->m_strLabel == label)
+        return;
+    node->m_strLabel = label;
+    NodeChanged(node);
+}
+
+void CTreeListModel::SetImage(CTreeListNode* node, int image)
+{
+    if (!node || node->m_pInfo->m_nImage == image)
+        return;
+    node->m_pInfo->m_nImage = image;
+    NodeChanged(node);
+}
+
+void CTreeListModel::NodeChanged(CTreeListNode* node)
+{
+    NoteKeyChanged(node);
+    const QModelIndex index = IndexOf(node);
+    if (index.isValid())
+        emit dataChanged(index, index);
+}
+
+QString CTreeListModel::LabelText(std::string_view cp949)
+{
+    // CP949 keeps the ASCII bytes as they are.
+    const bool ascii =
+        std::all_of(cp949.begin(), cp949.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii)
+        return QString::fromLatin1(cp949.data(), static_cast<qsizetype>(cp949.size()));
+    return cp949::ToQString(cp949);
+}
+
+int CTreeListModel::GetRowIcon(const CTreeListNode* node)
+{
+    if (!node)
+        return 0;
+    if (!node->m_listChildren.empty())
+        return node->m_bChildrenHidden ? 10 : 9;
+    if (node->m_pInfo->m_nImage != -1)
+        return node->m_pInfo->m_nImage;
+    return node->HasChildren() ? (node->m_bChildrenHidden ? 1 : 0) : 2;
+}
+
+QString CTreeListModel::TipText(const CTreeListNode* node)
+{
+    if (!node)
+        return {};
+    if (IsRoot(node)) {
+        if (!node->HasChildren())
+            return {};
+        return QString::fromUtf8(node->m_bChildrenHidden ? kTipRootCollapsed : kTipRootExpanded);
+    }
+    if (node->HasChildren())
+        return QString::fromUtf8(node->m_bChildrenHidden ? kTipGroupCollapsed : kTipGroupExpanded);
+    const CClientInfo& c = node->m_pInfo->m_ClientInfo;
+    // The tip's "\r\n" line breaks become "\n" for the toolkit.
+    return QString::fromUtf8("아이디:%1 \n닉네임:%2 \n이 름:%3 \nEMAIL:%4 \n전화번호:%5")
+        .arg(cp949::ToQString(c.GetID()), cp949::ToQString(c.GetNickName()),
+             cp949::ToQString(c.GetClientName()), cp949::ToQString(c.GetEmail()),
+             cp949::ToQString(c.GetPhoneNum()));
+}
+
+QModelIndex CTreeListModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (column != 0 || row < 0)
+        return {};
+    const CTreeListNode* p = NodeFromIndex(parent);
+    const auto& list = p ? p->m_listChildren : m_listRoots;
+    if (row >= static_cast<int>(list.size()))
+        return {};
+    return createIndex(row, 0, list[static_cast<std::size_t>(row)].get());
+}
+
+QModelIndex CTreeListModel::parent(const QModelIndex& child) const
+{
+    const CTreeListNode* node = NodeFromIndex(child);
+    return node ? IndexOf(node->m_pParent) : QModelIndex();
+}
+
+int CTreeListModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.column() > 0)
+        return 0;
+    const CTreeListNode* p = NodeFromIndex(parent);
+    return p ? p->ChildCount() : static_cast<int>(m_listRoots.size());
+}
+
+bool CTreeListModel::hasChildren(const QModelIndex& parent) const
+{
+    const CTreeListNode* p = NodeFromIndex(parent);
+    if (!p)
+        return !m_listRoots.empty();
+    if (parent.column() > 0)
+        return false;
+    // Only a root or a node in m_setInner can have child rows; other nodes are not looked at.
+    return (m_setRoots.count(p) || m_setInner.count(p)) && !p->m_listChildren.empty();
+}
+
+int CTreeListModel::columnCount(const QModelIndex&) const
+{
+    return 1;
+}
+
+QVariant CTreeListModel::data(const QModelIndex& index, int role) const
+{
+    const CTreeListNode* node = NodeFromIndex(index);
+    if (!node)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return node->m_strLabel;
+    case Qt::DecorationRole:
+        return CContactIcons::Icon(GetRowIcon(node));
+    case IconIndexRole:
+        return GetRowIcon(node);
+    case TipTextRole:
+        return TipText(node);
+    case Qt::ToolTipRole: {
+        // Names and addresses come from the server: the tip shows them literally.
+        const QString tip = TipText(node);
+        return tip.isEmpty() ? QVariant() : QVariant(Qt::convertFromPlainText(tip, Qt::WhiteSpacePre));
+    }
+    case DepthRole:
+        return node->m_nIndent;
+    case CollapsedRole:
+        return node->m_bChildrenHidden != 0;
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags CTreeListModel::flags(const QModelIndex& index) const
+{
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}

@@ -1,0 +1,107 @@
+#include "contacts/CGroupListCtrl.h"
+
+#include "ContactFixtures.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void Send(QWidget* w, QEvent::Type type, const QPoint& pos, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent ev(type, pos, w->mapToGlobal(pos), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &ev);
+}
+
+class GroupViewMouseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        view.resize(300, 400);
+        view.Setup();
+        view.AddGroup("5", QString::fromUtf8("회사"), 1);
+        view.AddBuddy("5", MakeContact("kim", 2, "5"));
+        view.AddBuddy("0", MakeContact("lee", 2, "0"));
+        view.show();
+        QObject::connect(&view, &CGroupListCtrl::UMBuddyMove, &view,
+                         [this](const QString& g, const CClientInfo& c) {
+                             moves.push_back({g, c.GetID()});
+                         });
+    }
+    QPoint Center(CTreeListNode* node) { return view.visualRect(view.Model()->IndexOf(node)).center(); }
+    void Drag(CTreeListNode* from, CTreeListNode* to)
+    {
+        QWidget* vp = view.viewport();
+        const QPoint a = Center(from), b = to ? Center(to) : QPoint(150, 390);
+        Send(vp, QEvent::MouseButtonPress, a, Qt::LeftButton, Qt::LeftButton);
+        Send(vp, QEvent::MouseMove, a + QPoint(0, 30), Qt::NoButton, Qt::LeftButton);
+        Send(vp, QEvent::MouseMove, b, Qt::NoButton, Qt::LeftButton);
+        Send(vp, QEvent::MouseButtonRelease, b, Qt::LeftButton, Qt::NoButton);
+    }
+
+    CGroupListCtrl view;
+    std::vector<std::pair<QString, std::string>> moves;
+};
+
+TEST_F(GroupViewMouseTest, DropTable)
+{
+    struct Case
+    {
+        const char* name;
+        const char* dragged; // contact ID, or group id prefixed with '#'
+        const char* target;  // group id prefixed with '#', contact ID, or "" for empty space
+        bool request;
+    } cases[] = {
+        {"contact onto another group", "kim", "#0", true},
+        {"contact onto its own group", "kim", "#5", false},
+        {"contact onto a contact", "kim", "lee", false},
+        {"contact onto empty space", "kim", "", false},
+        {"group row", "#5", "#0", false},
+    };
+    for (const Case& c : cases) {
+        moves.clear();
+        auto find = [&](const char* key) -> CTreeListNode* {
+            if (!*key)
+                return nullptr;
+            return key[0] == '#' ? view.FindGroup(key + 1) : view.FindBuddyNode(key);
+        };
+        Drag(find(c.dragged), find(c.target));
+        EXPECT_EQ(moves.size(), c.request ? 1u : 0u) << c.name;
+        EXPECT_FALSE(view.IsDragging()) << c.name;
+        if (c.request && !moves.empty()) {
+            EXPECT_EQ(moves[0].first, "0");
+            EXPECT_EQ(moves[0].second, "kim");
+        }
+        EXPECT_EQ(view.FindBuddyNode("kim")->m_pParent, view.FindGroup("5"))
+            << "the view waits for the answer";
+        // A press on a group row toggles it; undo any toggle the drag's press made.
+        if (view.FindGroup("5")->m_bChildrenHidden)
+            view.Model()->Expand(view.FindGroup("5"));
+        if (view.FindGroup("0")->m_bChildrenHidden)
+            view.Model()->Expand(view.FindGroup("0"));
+    }
+}
+
+TEST_F(GroupViewMouseTest, ClickTogglesGroupAndKeepsSelectionOutsideRows)
+{
+    CTreeListNode* group = view.FindGroup("5");
+    QWidget* vp = view.viewport();
+    Send(vp, QEvent::MouseButtonPress, Center(group), Qt::LeftButton, Qt::LeftButton);
+    Send(vp, QEvent::MouseButtonRelease, Center(group), Qt::LeftButton, Qt::NoButton);
+    EXPECT_TRUE(group->m_bChildrenHidden);
+    EXPECT_FALSE(view.isExpanded(view.Model()->IndexOf(group))) << "the view mirrors the model";
+    EXPECT_EQ(view.Model()->IndexOf(group).data(CTreeListModel::IconIndexRole).toInt(), 10);
+    Send(vp, QEvent::MouseButtonPress, Center(group), Qt::LeftButton, Qt::LeftButton);
+    Send(vp, QEvent::MouseButtonRelease, Center(group), Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(group->m_bChildrenHidden);
+
+    view.SelectNode(view.FindBuddyNode("lee"));
+    Send(vp, QEvent::MouseButtonPress, QPoint(150, 395), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(view.SelectedNode(), view.FindBuddyNode("lee"))
+        << "a press outside every row keeps the selection";
+}
+
+} // namespace
