@@ -1,5 +1,7 @@
 #include "app/CMessengerDlg.h"
 
+#include "contacts/CBuddyPanelDlg.h"
+
 #include "app/CActivityHook.h"
 #include "app/CAppSettings.h"
 #include "app/CCapabilityProbe.h"
@@ -7,6 +9,7 @@
 #include "app/CLogInDlg.h"
 #include "app/CMessageBoxes.h"
 #include "app/CPasswordStore.h"
+#include "app/CPrFlows.h"
 #include "common/CRegSettings.h"
 #include "common/Cp949.h"
 #include "common/WriteLog.h"
@@ -50,6 +53,7 @@ CMessengerDlg::CMessengerDlg(const QStringList& argv, Services services, QWidget
     cp949::SetField(m_szLocalIP, localIP);
     m_dwLocalIP = ntohl(inet_addr(m_szLocalIP));
     BuildMenus();
+    CreatePrFlows();
 }
 
 CMessengerDlg::~CMessengerDlg()
@@ -127,6 +131,8 @@ void CMessengerDlg::LoadSettings()
         move(screen.center() - QPoint(width() / 2, height() / 2));
     }
     m_bDefaultPopupCheck = settings.GetFlag(reg::kDefaultPopupCheck);
+    if (m_pPrFlows)
+        m_pPrFlows->SetDefaultPopupCheck(m_bDefaultPopupCheck);
     m_bAlwaysOnTop = settings.GetFlag(reg::kAlwaysAboveCheck);
     m_bWaitTimeCheck = settings.GetFlag(reg::kWaitTimeCheck);
     QString receive;
@@ -145,10 +151,11 @@ void CMessengerDlg::CreatePanels(int flag)
 {
     GreyMenusLoggedOut();
     if (!m_pBuddyPanelDlg) {
-        m_pBuddyPanelDlg =
-            m_services.createBuddyPanel ? m_services.createBuddyPanel(this) : new QWidget(centralArea());
+        m_pBuddyPanelDlg = m_services.createBuddyPanel ? m_services.createBuddyPanel(this)
+                                                       : new CBuddyPanelDlg(m_bMSNCheck, centralArea());
         m_pBuddyPanelDlg->setParent(centralArea());
     }
+    m_pPrFlows->SetBuddyPanel(qobject_cast<CBuddyPanelDlg*>(m_pBuddyPanelDlg.data()));
     m_pBuddyPanelDlg->hide();
     if (!m_pLogInDlg) {
         m_pLogInDlg = new CLogInDlg(this, flag, centralArea());
@@ -255,8 +262,7 @@ void CMessengerDlg::OnTimer(int id)
     case kTimerBlink:
         OnBlinkTick();
         break;
-    case kTimerStatePoll:
-        WriteLog(this, "Send --> PR UserStateListRequest");
+    case kTimerStatePoll: // the flows own the presence poll
         break;
     case kTimerAutoAway:
         OnAutoAwayTick();

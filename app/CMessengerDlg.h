@@ -22,6 +22,7 @@
 
 class CActivityHook;
 class CByteStream;
+class CPrFlows;
 class CLogInDlg;
 class ICapabilityProbe;
 class IPasswordStore;
@@ -102,6 +103,38 @@ public:
     void OnCSSDisconnect(int error);
     void OnPRDisconnect(int error);
     void OnForcedLogoutIndication(const PRForcedLogoutIndication& indication) override;
+
+    // The favourites, presence and profile flows inside the CSS link (CPrFlows does the work).
+    void OnFavoriteListResponse(const PRFavoriteListResponse& m) override;
+    void OnFavoriteListReject(const PRFavoriteListReject& m) override;
+    void OnUserStateListResponse(const PRUserStateListResponse& m) override;
+    void OnUserStateListReject(const PRUserStateListReject& m) override;
+    void OnAddFavoriteUserResponse(const PRFavoriteUserResponse& m) override;
+    void OnAddFavoriteUserReject(const PRFavoriteUserReject& m) override;
+    void OnUpdateFavoriteUserResponse(const PRFavoriteUserResponse& m) override;
+    void OnUpdateFavoriteUserReject(const PRFavoriteUserReject& m) override;
+    void OnRemoveFavoriteUserResponse(const PRFavoriteUserResponse& m) override;
+    void OnRemoveFavoriteUserReject(const PRFavoriteUserReject& m) override;
+    void OnUpdateClientPasswordResponse(const PRUpdateClientPasswordResponse& m) override;
+    void OnUpdateClientPasswordReject(const PRUpdateClientPasswordReject& m) override;
+    void OnUpdateClientInfoResponse(const PRUpdateClientInfoResponse& m) override;
+    void OnUpdateClientInfoReject(const PRUpdateClientInfoReject& m) override;
+    void OnChangeClientInfoRequest(const PRChangeClientInfoRequest& m) override;
+    void OnSearchClientInfoResponse(const PRSearchClientInfoResponse& m) override;
+    void OnSearchClientInfoReject(const PRSearchClientInfoReject& m) override;
+    void OnUserStateIndication(const PRUserStateIndication& m) override;
+    void OnFavoriteGroupListResponse(const PRFavoriteGroupListResponse& m) override;
+    void OnFavoriteGroupListReject(const PRFavoriteGroupListReject& m) override;
+    void OnAddFavoriteGroupResponse(const PRFavoriteGroupResponse& m) override;
+    void OnAddFavoriteGroupReject(const PRFavoriteGroupReject& m) override;
+    void OnUpdateFavoriteGroupResponse(const PRFavoriteGroupResponse& m) override;
+    void OnUpdateFavoriteGroupReject(const PRFavoriteGroupReject& m) override;
+    void OnRemoveFavoriteGroupResponse(const PRFavoriteGroupResponse& m) override;
+    void OnRemoveFavoriteGroupReject(const PRFavoriteGroupReject& m) override;
+    void OnUserBlockingResponse(const PRUserBlockingResponse& m) override;
+    void OnUserBlockingReject(const PRUserBlockingResponse& m) override;
+    void OnAddFavoriteIndication(const PRFavoriteRequest& m) override;
+    CPrFlows* PrFlows() const { return m_pPrFlows; }
     void SetReconnectTimer();
     void Reconnect();
     void StartLoadingBlink();
@@ -162,6 +195,8 @@ private:
     void StartAttempt();
     void OnDestroy();
     void ReadTimerPeriods();
+    void CreatePrFlows();
+    void StartPrFlows();
     void OnBlinkTick();
     void OnAutoAwayTick();
     QWidget* centralArea();
@@ -175,6 +210,7 @@ private:
     std::unique_ptr<CPrLink> m_pPRSignal;
     std::unique_ptr<CCssLink> m_pCSSSignal;
     std::unique_ptr<CActivityHook> m_pHook;
+    CPrFlows* m_pPrFlows = nullptr; // child of this window
 
     std::array<QTimer, kTimerCount> m_timers;
     std::array<int, kTimerCount> m_periods{};

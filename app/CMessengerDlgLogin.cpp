@@ -6,10 +6,13 @@
 #include "app/CLogInDlg.h"
 #include "app/CMessageBoxes.h"
 #include "app/CMessengerDlg.h"
+#include "app/CPrFlows.h"
+
 #include "app/CPageReader.h"
 #include "common/CRegSettings.h"
 #include "common/Cp949.h"
 #include "common/WriteLog.h"
+#include "contacts/CBuddyPanelDlg.h"
 #include "net/CByteStream.h"
 #include "net/PRAuthenticationMessages.h"
 #include "net/PRClientInfoMessages.h"
@@ -364,8 +367,13 @@ void CMessengerDlg::OnCSSAckLogin()
         m_pLogInDlg->deleteLater();
         m_pLogInDlg = nullptr;
     }
-    if (m_pBuddyPanelDlg)
+    if (m_pBuddyPanelDlg) {
         m_pBuddyPanelDlg->show();
+        if (auto* panel = qobject_cast<CBuddyPanelDlg*>(m_pBuddyPanelDlg.data())) {
+            panel->SetViewMode(m_nGroupType);
+            panel->SetMyStatus(2);
+        }
+    }
     DeletePRSignal();
     m_pActSettings->setEnabled(true);
     StopLoadingBlink();
@@ -374,6 +382,7 @@ void CMessengerDlg::OnCSSAckLogin()
     StartAutoAway(1);
     StartTimer(kTimerKeepAlive);
     WriteLog(this, "Receive --> CSS Ack login");
+    StartPrFlows();
 }
 
 void CMessengerDlg::OnCSSNackLogin()
@@ -462,6 +471,7 @@ void CMessengerDlg::ResetToLogOut(const QString& text, Relogin relogin)
     DeletePRSignal();
     DeleteCSSSignal();
     StopInitThread();
+    m_pPrFlows->OnLogOut();
     delete m_pBuddyPanelDlg.data();
     StopLoadingBlink();
     ShowMyStatus(0);

@@ -11,6 +11,7 @@
 #include <sys/resource.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -32,6 +33,18 @@ void Fill(CBuddyPanelDlg& panel)
         panel.AddGroup(std::to_string(100 + g), QString("group %1").arg(g));
     for (int i = 0; i < kContacts; ++i)
         panel.AddBuddy(1, Contact(i));
+}
+
+// The favourite-list answer handed over at once.
+void FillBatched(CBuddyPanelDlg& panel)
+{
+    for (int g = 0; g < kGroups; ++g)
+        panel.AddGroup(std::to_string(100 + g), QString("group %1").arg(g));
+    std::vector<CClientInfo> records;
+    records.reserve(kContacts);
+    for (int i = 0; i < kContacts; ++i)
+        records.push_back(Contact(i));
+    panel.AddBuddies(1, records);
 }
 
 // The user-state list after log-in: about 40 % online, 20 % away, 10 % busy, the rest offline.
@@ -74,7 +87,7 @@ void BM_FillWithStateList(benchmark::State& state)
         panel->resize(300, 600);
         panel->SetViewMode(static_cast<int>(state.range(0)));
         panel->show();
-        Fill(*panel);
+        FillBatched(*panel);
         ApplyStateList(*panel);
         QApplication::processEvents();
         state.PauseTiming(); // the teardown is not part of the fill

@@ -24,12 +24,17 @@ int CBuddyListCtrl::AddGroupByTitle(const QString& title)
     info->m_strText = key;
     info->m_arrNode = {std::string(), key, key};
     info->m_nImage = 9;
-    m_mapGroups[key] = Model()->InsertRootItem(std::move(info), false);
+    CTreeListNode* group = Model()->InsertRootItem(std::move(info), false);
+    m_mapGroups[key] = group;
+    m_mapTitles[title] = group;
     return 1;
 }
 
 CTreeListNode* CBuddyListCtrl::FindGroupByTitle(const QString& title) const
 {
+    // Every add and move asks by title: the shown form first, without converting it.
+    if (const auto found = m_mapTitles.constFind(title); found != m_mapTitles.constEnd())
+        return found.value();
     const auto it = m_mapGroups.find(cp949::FromQString(title));
     return it == m_mapGroups.end() ? nullptr : it->second;
 }

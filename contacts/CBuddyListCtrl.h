@@ -2,6 +2,8 @@
 
 #include "contacts/CTreeListCtrl.h"
 
+#include <QHash>
+
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -59,6 +61,7 @@ private:
     void Forget(const CTreeListNode* node);
 
     std::unordered_map<std::string, CTreeListNode*> m_mapGroups; // by CP949 title
+    QHash<QString, CTreeListNode*> m_mapTitles;                  // the same, by the shown title
     std::unordered_map<std::string, CTreeListNode*> m_mapBuddies;
     int m_nMode = 0;
     int m_nMSNCheck = 0;

@@ -238,12 +238,28 @@ void CBuddyPanelDlg::SetMyStatusIcon(int status)
 
 void CBuddyPanelDlg::AddBuddy(int status, const CClientInfo& record)
 {
+    if (AddToViews(status, record))
+        UpdateMenusForSelection();
+}
+
+void CBuddyPanelDlg::AddBuddies(int status, const std::vector<CClientInfo>& records)
+{
+    bool added = false;
+    for (const CClientInfo& record : records)
+        added = AddToViews(status, record) || added;
+    if (added)
+        UpdateMenusForSelection();
+}
+
+bool CBuddyPanelDlg::AddToViews(int status, const CClientInfo& record)
+{
     if (status < 1 || status > 8 || status == 4)
-        return;
-    const char* title = status == 1 ? CBuddyListCtrl::kOfflineTitle : CBuddyListCtrl::kOnlineTitle;
-    m_pListBuddy->AddBuddy(QString::fromUtf8(title), record);
+        return false;
+    static const QString online = QString::fromUtf8(CBuddyListCtrl::kOnlineTitle);
+    static const QString offline = QString::fromUtf8(CBuddyListCtrl::kOfflineTitle);
+    m_pListBuddy->AddBuddy(status == 1 ? offline : online, record);
     m_pListGroup->AddBuddy(record.GetGroupID(), record);
-    UpdateMenusForSelection();
+    return true;
 }
 
 int CBuddyPanelDlg::UpdateBuddy(const CClientInfo& record, int value)

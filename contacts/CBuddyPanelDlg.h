@@ -58,6 +58,8 @@ public:
 
     // Filled from the PR answers.
     void AddBuddy(int status, const CClientInfo& record);
+    // The favourite list at once: as AddBuddy for each record, with one menu update at the end.
+    void AddBuddies(int status, const std::vector<CClientInfo>& records);
     int UpdateBuddy(const CClientInfo& record, int value = 0);
     int UpdateBuddyState(const CClientInfo& record);
     void RemoveBuddy(const CClientInfo& record);
@@ -109,6 +111,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Adds the contact to both views; false (and nothing) for a status the list does not take.
+    bool AddToViews(int status, const CClientInfo& record);
     void CreateButtons();
     void ConnectViews();
     void OnToolButton(int controlId);

@@ -126,7 +126,7 @@ void CTreeListCtrl::RecountCaption(CTreeListNode* group, int members)
         return;
     }
     m_pModel->SetImage(group, group->m_bChildrenHidden ? 10 : 9);
-    m_pModel->SetLabel(group, QStringLiteral("%1 (%2)").arg(name).arg(members));
+    m_pModel->SetLabel(group, name + QStringLiteral(" (") + QString::number(members) + QLatin1Char(')'));
 }
 
 const QString& CTreeListCtrl::BareName(const CTreeListNode* group)

@@ -43,6 +43,23 @@ QString CTreeListDelegate::FitText(const QFontMetrics& fm, const QString& text, 
     return text.left(keep) + dots;
 }
 
+QString CTreeListDelegate::Fitted(const QFont& font, const QString& text, int width) const
+{
+    // Bounded: a long session relabels rows many times.
+    constexpr qsizetype kMaxCached = 8192;
+    if (width != m_nFitWidth || font != m_fitFont || m_mapFitted.size() >= kMaxCached) {
+        m_mapFitted.clear();
+        m_nFitWidth = width;
+        m_fitFont = font;
+    }
+    const auto it = m_mapFitted.constFind(text);
+    if (it != m_mapFitted.constEnd())
+        return it.value();
+    const QString fitted = FitText(QFontMetrics(font), text, width, kLabelMargin);
+    m_mapFitted.insert(text, fitted);
+    return fitted;
+}
+
 QSize CTreeListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
     const QFontMetrics fm(option.font);
@@ -81,8 +98,7 @@ void CTreeListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->setFont(option.font);
     painter->setPen(selected ? option.palette.color(QPalette::HighlightedText)
                              : option.palette.color(QPalette::WindowText));
-    const QString text = FitText(QFontMetrics(option.font), index.data(Qt::DisplayRole).toString(),
-                                 label.width(), kLabelMargin);
+    const QString text = Fitted(option.font, index.data(Qt::DisplayRole).toString(), label.width());
     painter->drawText(label.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                       text);
     painter->restore();

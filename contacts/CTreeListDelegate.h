@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+#include <QHash>
 #include <QStyledItemDelegate>
 
 class CTreeListCtrl;
@@ -25,5 +27,11 @@ public:
     static QString FitText(const QFontMetrics& fm, const QString& text, int width, int margin);
 
 private:
+    // FitText for a painted label, remembered per text while the width and the font stay.
+    QString Fitted(const QFont& font, const QString& text, int width) const;
+
     CTreeListCtrl* m_pView;
+    mutable QHash<QString, QString> m_mapFitted;
+    mutable QFont m_fitFont;
+    mutable int m_nFitWidth = -1;
 };

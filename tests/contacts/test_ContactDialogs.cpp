@@ -149,7 +149,7 @@ TEST_F(DialogTest, SearchSendsConditionsAndFillsRows)
 
     const std::pair<int, int> icons[] = {{1, 6}, {2, 0}, {3, 3}, {0, 6}, {4, 0}};
     for (auto [status, icon] : icons) {
-        CClientInfo found = MakeContact("u" + std::to_string(status), status);
+        CClientInfo found = MakeContact(std::string("u").append(std::to_string(status)), status);
         found.SetClientName("<b>x</b>");
         dlg.AddResult(found);
         EXPECT_EQ(dlg.ResultList()->topLevelItem(dlg.RowCount() - 1)->data(0, Qt::UserRole).toInt(), icon);

@@ -2,7 +2,9 @@
 // after rows were relabelled in place (which leaves siblings out of order), and the shown view must
 // list what the model holds after a fill and a run of presence indications.
 #include "contacts/CBuddyListCtrl.h"
+#include "contacts/CBuddyPanelDlg.h"
 #include "contacts/CBuddyRowRule.h"
+#include "contacts/CGroupListCtrl.h"
 #include "contacts/CTreeListModel.h"
 
 #include "ContactFixtures.h"
@@ -210,7 +212,7 @@ TEST(SortedPlacementAtScale, ShownViewListsTheModelAfterFillAndIndications)
         for (int i = 0; i < 60; ++i) {
             // Names of equal text, shared prefixes and Korean names; a few blocked.
             const char* const names[] = {"kim", "kim", "kimu", "가나", "lee", "Lee", "park(", "다"};
-            CClientInfo c = MakeContact("id" + std::to_string(i), 1, "0", names[i % 8], 3);
+            CClientInfo c = MakeContact(std::string("id").append(std::to_string(i)), 1, "0", names[i % 8], 3);
             if (i % 11 == 0)
                 c.m_nBlockingFlag = CBuddyRowRule::kBlocked;
             reference.Add(c);
@@ -234,6 +236,40 @@ TEST(SortedPlacementAtScale, ShownViewListsTheModelAfterFillAndIndications)
         QApplication::processEvents();
         EXPECT_EQ(ShownRows(view), reference.Rows()) << "event loop each time: " << eventLoopEachTime;
     }
+}
+
+// The favourite list handed over at once shows in both views exactly as when it comes one record
+// at a time, including records the views refuse (status 4, an unknown group).
+TEST(SortedPlacementAtScale, BatchedFillShowsWhatTheOneByOneFillShows)
+{
+    std::vector<CClientInfo> records;
+    const char* const names[] = {"kim", "가나", "kim", "Lee", "다", "kimu"};
+    for (int i = 0; i < 30; ++i) {
+        const std::string group = i % 7 == 0 ? "999" : std::to_string(1 + i % 3);
+        records.push_back(MakeContact(std::string("id").append(std::to_string(i)), i % 9 == 4 ? 4 : 1 + i % 3,
+                                      group, names[i % 6], i % 2 ? 3 : 0));
+    }
+    CBuddyPanelDlg oneByOne, batched;
+    for (CBuddyPanelDlg* panel : {&oneByOne, &batched}) {
+        panel->resize(300, 500);
+        panel->show();
+        for (int g = 1; g <= 3; ++g)
+            panel->AddGroup(std::to_string(g), QStringLiteral("group %1").arg(g));
+    }
+    for (const CClientInfo& r : records)
+        oneByOne.AddBuddy(r.m_nStatus, r);
+    for (const int status : {1, 2, 3, 4}) {
+        std::vector<CClientInfo> part;
+        std::copy_if(records.begin(), records.end(), std::back_inserter(part),
+                     [status](const CClientInfo& r) { return r.m_nStatus == status; });
+        batched.AddBuddies(status, part);
+    }
+    // The batched panel got the records grouped by status. Placement is by sort key, and records
+    // of one status keep their list order, so the same rows must come out.
+    QApplication::processEvents();
+    EXPECT_EQ(ShownRows(*batched.BuddyList()), ShownRows(*oneByOne.BuddyList()));
+    EXPECT_EQ(ShownRows(*batched.GroupList()), ShownRows(*oneByOne.GroupList()));
+    EXPECT_EQ(batched.BuddyList()->BuddyCount(), 27);
 }
 
 } // namespace
