@@ -369,10 +369,8 @@ void CMessengerDlg::OnCSSAckLogin()
     }
     if (m_pBuddyPanelDlg) {
         m_pBuddyPanelDlg->show();
-        if (auto* panel = qobject_cast<CBuddyPanelDlg*>(m_pBuddyPanelDlg.data())) {
+        if (auto* panel = qobject_cast<CBuddyPanelDlg*>(m_pBuddyPanelDlg.data()))
             panel->SetViewMode(m_nGroupType);
-            panel->SetMyStatus(2);
-        }
     }
     DeletePRSignal();
     m_pActSettings->setEnabled(true);
@@ -383,6 +381,9 @@ void CMessengerDlg::OnCSSAckLogin()
     StartTimer(kTimerKeepAlive);
     WriteLog(this, "Receive --> CSS Ack login");
     StartPrFlows();
+    // The own status text names the user, whose record the flows have just handed to the panel.
+    if (auto* panel = qobject_cast<CBuddyPanelDlg*>(m_pBuddyPanelDlg.data()))
+        panel->SetMyStatus(2);
 }
 
 void CMessengerDlg::OnCSSNackLogin()
