@@ -1,10 +1,30 @@
-// CPU cost per second of audio (33 frames of 30 ms) of the speech codec and the conference mix.
+// CPU cost per second of audio (33 frames of 30 ms) of the speech codec and the conference mix, and
+// of whole calls.
 #include "media/CConferenceMixer.h"
+#include "media/CJitterBuffer.h"
+#include "media/CPacketSource.h"
+#include "media/CRTPFrame.h"
+#include "media/CRTPManager.h"
+#include "media/SessionType.h"
 #include "platform/truespeech/TrueSpeech.h"
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <ctime>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <random>
+#include <set>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -67,5 +87,336 @@ void MixSixMembersOneSecond(benchmark::State& state)
         }
 }
 BENCHMARK(MixSixMembersOneSecond)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+// Whole-engine figures: real calls on loopback through paced WAV devices, CPU of every thread of
+// the process, the one-way delay from microphone to player, and the jitter buffer's late loss.
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double ProcessCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
+}
+
+// A speech-like test signal (pulse train through formant-like sines with a syllable envelope).
+std::vector<std::int16_t> Speech(int samples)
+{
+    std::vector<std::int16_t> out(samples);
+    for (int i = 0; i < samples; ++i) {
+        const double t = i / 8000.0;
+        const double env = 0.55 + 0.45 * std::sin(2 * M_PI * 3.0 * t);
+        double v = 0;
+        for (int h = 1; h <= 12; ++h) {
+            const double f = 140.0 * h;
+            v += (std::exp(-std::pow((f - 700.0) / 350.0, 2)) + 0.15) * std::sin(2 * M_PI * f * t) / h;
+        }
+        out[i] = static_cast<std::int16_t>(std::clamp(14000 * env * v, -32000.0, 32000.0));
+    }
+    return out;
+}
+
+void WriteWav(const fs::path& path, const std::vector<std::int16_t>& samples)
+{
+    std::ofstream out(path, std::ios::binary);
+    auto put32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto put16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    const auto bytes = static_cast<std::uint32_t>(samples.size() * 2);
+    out.write("RIFF", 4);
+    put32(36 + bytes);
+    out.write("WAVEfmt ", 8);
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(8000);
+    put32(16000);
+    put16(2);
+    put16(16);
+    out.write("data", 4);
+    put32(bytes);
+    out.write(reinterpret_cast<const char*>(samples.data()), bytes);
+}
+
+std::vector<std::int16_t> ReadWav(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<char> all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::int16_t> s(all.size() > 44 ? (all.size() - 44) / 2 : 0);
+    if (!s.empty())
+        std::memcpy(s.data(), all.data() + 44, s.size() * 2);
+    return s;
+}
+
+struct TempDir
+{
+    fs::path path = fs::temp_directory_path() / ("talvora_bench_audio_" + std::to_string(::getpid()));
+    TempDir() { fs::create_directories(path); }
+    ~TempDir() { fs::remove_all(path); }
+};
+
+std::unique_ptr<CUserInfo> Peer(const std::string& id, int port, std::uint32_t ssrc)
+{
+    auto u = std::make_unique<CUserInfo>();
+    u->SetID(id);
+    u->SetIP("127.0.0.1");
+    u->m_nPort = port;
+    u->m_uiAudioSSRC = ssrc;
+    u->m_bUsed = 1;
+    return u;
+}
+
+// CPU seconds of the codec alone for one second of audio: encodes and decodes frames of speech.
+double CodecCpuPerSecond(int encoders, int decoders)
+{
+    const auto pcm = Speech(240 * kFramesPerSecond);
+    TrueSpeechHandle enc = TrueSpeech_3_Init_Encoder(nullptr, nullptr, 1);
+    std::vector<std::uint8_t> coded(24 * kFramesPerSecond);
+    for (int f = 0; f < kFramesPerSecond; ++f)
+        TrueSpeech_3_Encoder(enc, &pcm[f * 240], &coded[f * 24], 0, 1);
+    std::vector<TrueSpeechHandle> decs(decoders);
+    for (auto& d : decs)
+        d = TrueSpeech_3_Init_Decoder(nullptr, nullptr);
+    constexpr int kRounds = 20;
+    std::int16_t out[240];
+    std::uint8_t frame[24];
+    const double start = ProcessCpuSeconds();
+    for (int r = 0; r < kRounds; ++r)
+        for (int f = 0; f < kFramesPerSecond; ++f) {
+            for (int e = 0; e < encoders; ++e)
+                TrueSpeech_3_Encoder(enc, &pcm[f * 240], frame, 0, 1);
+            for (auto d : decs)
+                TrueSpeech_3_Decoder(d, &coded[f * 24], out, 0, 1);
+            benchmark::DoNotOptimize(out);
+            benchmark::DoNotOptimize(frame);
+        }
+    const double cpu = (ProcessCpuSeconds() - start) / kRounds;
+    TrueSpeech_3_Term_Encoder(enc);
+    for (auto d : decs)
+        TrueSpeech_3_Term_Decoder(d);
+    return cpu;
+}
+
+// Runs members sessions of the type that all hear each other for the given time and reports the
+// CPU per member and second of call beside the codec's own work per member (one encoder, and a
+// decoder per remote member).
+void RunCall(benchmark::State& state, int type, int members, int seconds)
+{
+    TempDir dir;
+    WriteWav(dir.path / "speech.wav", Speech(8000 * (seconds + 1)));
+    double engine = 0;
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<CRTPManager>> m;
+        std::vector<int> ports(members);
+        std::vector<std::uint32_t> ssrc(members);
+        for (int i = 0; i < members; ++i) {
+            m.push_back(std::make_unique<CRTPManager>(nullptr, nullptr, nullptr, type, 10, 4));
+            ports[i] = 35000;
+            m[i]->OpenSession("127.0.0.1", ports[i]);
+            m[i]->GetSSRC(ssrc[i]);
+            m[i]->m_strSoundDevice = "wav:" + (dir.path / "speech.wav").string() + "|";
+            m[i]->CreateChannels();
+        }
+        for (int i = 0; i < members; ++i)
+            for (int j = 0, slot = 1; j < members; ++j) {
+                if (j == i)
+                    continue;
+                const std::string id(1, static_cast<char>('a' + j));
+                if (type == ST_AUDIO_CONF)
+                    m[i]->UpdateUserInfo(*Peer(id, ports[j], ssrc[j]), slot++);
+                m[i]->AddUser(Peer(id, ports[j], ssrc[j]), 1);
+            }
+        const double start = ProcessCpuSeconds();
+        for (auto& s : m)
+            s->StartChannels();
+        std::this_thread::sleep_for(std::chrono::seconds(seconds));
+        for (auto& s : m)
+            s->CloseChannels();
+        engine = (ProcessCpuSeconds() - start) / members / seconds;
+    }
+    const double codec = CodecCpuPerSecond(1, members - 1);
+    state.counters["engine_cpu_ms_per_s"] = engine * 1000;
+    state.counters["codec_cpu_ms_per_s"] = codec * 1000;
+    state.counters["engine_to_codec"] = engine / codec;
+}
+
+void CallOneToOne(benchmark::State& state)
+{
+    RunCall(state, ST_AUDIO_CALL, 2, 4);
+}
+BENCHMARK(CallOneToOne)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void ConferenceOfSix(benchmark::State& state)
+{
+    RunCall(state, ST_AUDIO_CONF, 6, 4);
+}
+BENCHMARK(ConferenceOfSix)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The delay from the microphone to the player of a call on loopback: the speech's position in
+// what was played, against the two devices' start times.
+void OneWayDelay(benchmark::State& state)
+{
+    TempDir dir;
+    const auto speech = Speech(8000 * 3);
+    WriteWav(dir.path / "in.wav", speech);
+    double delayMs = 0;
+    for (auto _ : state) {
+        CRTPManager a(nullptr, nullptr, nullptr, ST_AUDIO_CALL, 10, 4);
+        CRTPManager b(nullptr, nullptr, nullptr, ST_AUDIO_CALL, 10, 4);
+        int portA = 35100, portB = 35100;
+        a.OpenSession("127.0.0.1", portA);
+        b.OpenSession("127.0.0.1", portB);
+        a.m_strSoundDevice = "wav:" + (dir.path / "in.wav").string() + "|";
+        b.m_strSoundDevice = "wav:|" + (dir.path / "out.wav").string();
+        a.CreateChannels();
+        b.CreateChannels();
+        a.AddUser(Peer("b", portB, 0), 1);
+        b.AddUser(Peer("a", portA, 0), 1);
+        // The player's clock starts with the receive loop's first write, at once; the
+        // microphone's with the transmit loop's first read.
+        const auto playerStart = Clock::now();
+        b.StartChannels();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const auto micStart = Clock::now();
+        a.StartChannels();
+        std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+        a.CloseChannels();
+        b.CloseChannels();
+        const auto heard = ReadWav(dir.path / "out.wav");
+        // The lag of the speech in the output, by normalised correlation over up to a second.
+        int bestLag = 0;
+        double best = -1;
+        for (int lag = 0; lag < 8000 && lag + 16000 < static_cast<int>(heard.size()); ++lag) {
+            double ab = 0, aa = 0, bb = 0;
+            for (int i = 4000; i < 12000; i += 2) {
+                ab += double(speech[i]) * heard[i + lag];
+                aa += double(speech[i]) * speech[i];
+                bb += double(heard[i + lag]) * heard[i + lag];
+            }
+            const double r = bb > 0 ? ab / std::sqrt(aa * bb) : 0;
+            if (r > best) {
+                best = r;
+                bestLag = lag;
+            }
+        }
+        delayMs = bestLag / 8.0 - std::chrono::duration<double, std::milli>(micStart - playerStart).count();
+        state.counters["correlation"] = best;
+    }
+    state.counters["one_way_delay_ms"] = delayMs;
+}
+BENCHMARK(OneWayDelay)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The jitter buffer in virtual time: packet k of a call leaves every 60 ms and arrives after a
+// random delay of up to the argument's milliseconds; the player reads as the receive loop does
+// (60 ms per packet played, 30 ms per frame of silence). Late loss is the share of packets never
+// played; out of order the share played after a newer one (a late packet the buffer still found
+// due as its oldest); the mean time from sending to playing shows what the buffer waits.
+class VirtualSource : public CPacketSource
+{
+public:
+    void Push(std::uint32_t timestamp)
+    {
+        std::lock_guard lock(m_lock);
+        m_packets.push_back(timestamp);
+        m_changed.notify_all();
+    }
+    void Close()
+    {
+        std::lock_guard lock(m_lock);
+        m_closed = true;
+        m_changed.notify_all();
+    }
+    void WaitConsumed()
+    {
+        std::unique_lock lock(m_lock);
+        m_changed.wait(lock, [this] { return m_packets.empty() && m_waiting; });
+    }
+    int ReadRTP(CRTPFrame& frame) override
+    {
+        std::unique_lock lock(m_lock);
+        m_waiting = true;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_closed || !m_packets.empty(); });
+        m_waiting = false;
+        if (m_closed)
+            return 0;
+        frame.SetTimestamp(m_packets.front());
+        frame.SetSequenceNumber(static_cast<std::uint16_t>(m_packets.front() / 480));
+        frame.SetPayloadType(4);
+        frame.SetMarker(m_packets.front() == 0);
+        frame.SetPayloadSize(48);
+        m_packets.pop_front();
+        return 1;
+    }
+    int FindAudioSlot(std::uint32_t) override { return 0; }
+    int DecodeAndDetect(const std::uint8_t*, std::uint8_t*, int, int) override { return 0; }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::deque<std::uint32_t> m_packets;
+    bool m_closed = false;
+    bool m_waiting = false;
+};
+
+void JitterLateLoss(benchmark::State& state)
+{
+    const int jitterMs = static_cast<int>(state.range(0));
+    constexpr int kPacketsSent = 2000;
+    double loss = 0, silencePerSecond = 0, outOfOrder = 0, meanDelay = 0;
+    for (auto _ : state) {
+        std::mt19937 rng(1234);
+        std::uniform_int_distribution<int> delay(0, jitterMs);
+        std::vector<std::pair<int, std::uint32_t>> arrivals; // (arrival ms, timestamp)
+        for (int k = 0; k < kPacketsSent; ++k)
+            arrivals.emplace_back(60 * k + delay(rng), static_cast<std::uint32_t>(480 * k));
+        std::stable_sort(arrivals.begin(), arrivals.end());
+        VirtualSource source;
+        auto buffer = std::make_unique<CJitterBuffer>(source, 400);
+        CRTPFrame frame(2048);
+        std::set<std::uint32_t> played;
+        int silence = 0;
+        int late = 0;
+        double delaySum = 0;
+        std::uint32_t newest = 0;
+        std::size_t next = 0;
+        std::uint32_t t = 0;
+        const int end = 60 * kPacketsSent;
+        for (int now = 0; now < end;) {
+            while (next < arrivals.size() && arrivals[next].first <= now)
+                source.Push(arrivals[next++].second);
+            source.WaitConsumed();
+            buffer->Read(t, frame);
+            t = frame.GetTimestamp();
+            if (frame.GetPayloadSize() == 0) {
+                ++silence;
+                t += 240;
+                now += 30;
+            } else {
+                played.insert(frame.GetTimestamp());
+                late += !played.empty() && frame.GetTimestamp() < newest;
+                newest = std::max(newest, frame.GetTimestamp());
+                delaySum += now - 60.0 * (frame.GetTimestamp() / 480);
+                t += 480;
+                now += 60;
+            }
+        }
+        source.Close();
+        buffer.reset();
+        loss = 100.0 * (kPacketsSent - static_cast<double>(played.size())) / kPacketsSent;
+        silencePerSecond = silence / (end / 1000.0);
+        outOfOrder = 100.0 * late / kPacketsSent;
+        meanDelay = delaySum / static_cast<double>(std::max<std::size_t>(1, played.size()));
+    }
+    state.counters["mean_send_to_play_ms"] = meanDelay;
+    state.counters["out_of_order_pct"] = outOfOrder;
+    state.counters["late_loss_pct"] = loss;
+    state.counters["silence_frames_per_s"] = silencePerSecond;
+}
+BENCHMARK(JitterLateLoss)->Arg(0)->Arg(10)->Arg(20)->Arg(40)->Arg(60)->Arg(80)->Arg(120)->Iterations(1);
 
 } // namespace

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 // Test signals and their comparison.
@@ -61,6 +65,70 @@ inline double Energy(const std::vector<std::int16_t>& s, int from, int length)
     for (int i = from; i < from + length && i < static_cast<int>(s.size()); ++i)
         e += double(s[i]) * s[i];
     return e / std::max(1, length);
+}
+
+inline std::vector<std::int16_t> Tone(double hz, int samples, double amplitude = 8000)
+{
+    std::vector<std::int16_t> s(samples);
+    for (int i = 0; i < samples; ++i)
+        s[i] = static_cast<std::int16_t>(amplitude * std::sin(2 * M_PI * hz * i / 8000.0));
+    return s;
+}
+
+// 8 kHz 16-bit mono WAV files as the WAV sound device reads and writes them.
+inline void WriteWav(const std::string& path, const std::vector<std::int16_t>& samples)
+{
+    std::ofstream out(path, std::ios::binary);
+    auto put32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto put16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    const auto bytes = static_cast<std::uint32_t>(samples.size() * 2);
+    out.write("RIFF", 4);
+    put32(36 + bytes);
+    out.write("WAVEfmt ", 8);
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(8000);
+    put32(16000);
+    put16(2);
+    put16(16);
+    out.write("data", 4);
+    put32(bytes);
+    out.write(reinterpret_cast<const char*>(samples.data()), bytes);
+}
+
+inline std::vector<std::int16_t> ReadWav(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<char> all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (all.size() < 44)
+        return {};
+    std::vector<std::int16_t> s((all.size() - 44) / 2);
+    std::memcpy(s.data(), all.data() + 44, s.size() * 2);
+    return s;
+}
+
+// The lengths in samples of the stretches of decoded sound, told apart by the exact zeros the
+// receive loop and the player write for silence (a run of at least minZeros).
+inline std::vector<int> SoundRuns(const std::vector<std::int16_t>& s, int minZeros = 24)
+{
+    std::vector<int> runs;
+    int zeros = minZeros;
+    int run = 0;
+    for (const std::int16_t v : s) {
+        if (v != 0) {
+            run = zeros >= minZeros ? 1 : run + zeros + 1;
+            zeros = 0;
+            continue;
+        }
+        if (++zeros == minZeros && run > 0) {
+            runs.push_back(run);
+            run = 0;
+        }
+    }
+    if (run > 0)
+        runs.push_back(run);
+    return runs;
 }
 
 } // namespace audio_signal

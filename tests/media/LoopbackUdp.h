@@ -60,7 +60,8 @@ struct LoopbackUdp
         out.resize(2048);
         sockaddr_in from{};
         socklen_t len = sizeof from;
-        const ssize_t got = ::recvfrom(fd, out.data(), out.size(), 0, reinterpret_cast<sockaddr*>(&from), &len);
+        const ssize_t got =
+            ::recvfrom(fd, out.data(), out.size(), 0, reinterpret_cast<sockaddr*>(&from), &len);
         if (got < 0)
             return false;
         out.resize(static_cast<std::size_t>(got));
@@ -120,7 +121,8 @@ struct RtpPacketFields
     std::uint32_t ssrc = 0;
 };
 
-inline std::vector<std::uint8_t> MakeRtpPacket(const RtpPacketFields& f, const std::vector<std::uint8_t>& payload)
+inline std::vector<std::uint8_t> MakeRtpPacket(const RtpPacketFields& f,
+                                               const std::vector<std::uint8_t>& payload)
 {
     std::vector<std::uint8_t> p(12 + payload.size());
     p[0] = 0x80;

@@ -11,7 +11,8 @@ if(TARGET talvora_media)
             ${CMAKE_CURRENT_LIST_DIR}/test_LocalAddress.cpp
         LIBS talvora_media)
     talvora_add_test(media_calls LABEL media
-        SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_VoiceCalls.cpp
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_VoiceCalls.cpp ${CMAKE_CURRENT_LIST_DIR}/test_ReceiveChannel.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/test_ImpairedCall.cpp ${CMAKE_CURRENT_LIST_DIR}/test_SpeechOutside.cpp
         LIBS talvora_media
         SERIAL)
 endif()

@@ -116,6 +116,25 @@ TEST_F(JitterBufferTest, MarkerRestartsPreBuffering)
     }
 }
 
+TEST_F(JitterBufferTest, TenthMarkerInARowNoLongerRestartsPreBuffering)
+{
+    // Every packet carries the marker, 100 units after the one before, and each arrival is followed
+    // by two reads (due at once). Whenever a marker restarts pre-buffering and the queued packets
+    // lie no more than 200 apart, both reads give silence. From the tenth marker in a row on it
+    // is no longer restarted: round 11 plays what a restart would hold back.
+    const std::vector<std::pair<long long, long long>> expected = {
+        {-1, -1}, {-1, -1},   {-1, -1}, {100, 200}, {-1, -1},    {300, 400},
+        {-1, -1}, {500, 600}, {-1, -1}, {700, 800}, {900, 1000}, {1100, 1200},
+    };
+    constexpr std::uint32_t kDue = 1000000; // never before the oldest packet
+    for (std::size_t round = 0; round < expected.size(); ++round) {
+        SCOPED_TRACE("round " + std::to_string(round + 1));
+        Arrive(static_cast<std::uint32_t>(100 * (round + 1)), true);
+        const long long first = ReadAt(kDue);
+        EXPECT_EQ(std::make_pair(first, ReadAt(kDue)), expected[round]);
+    }
+}
+
 TEST_F(JitterBufferTest, ReadEndsOnceTheSessionCloses)
 {
     source.Close();

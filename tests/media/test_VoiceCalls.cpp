@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -61,43 +62,15 @@ private:
 
 void WriteWav(const fs::path& path, const std::vector<std::int16_t>& samples)
 {
-    std::ofstream out(path, std::ios::binary);
-    auto put32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto put16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    const std::uint32_t bytes = static_cast<std::uint32_t>(samples.size() * 2);
-    out.write("RIFF", 4);
-    put32(36 + bytes);
-    out.write("WAVEfmt ", 8);
-    put32(16);
-    put16(1);
-    put16(1);
-    put32(8000);
-    put32(16000);
-    put16(2);
-    put16(16);
-    out.write("data", 4);
-    put32(bytes);
-    out.write(reinterpret_cast<const char*>(samples.data()), bytes);
+    audio_signal::WriteWav(path.string(), samples);
 }
 
 std::vector<std::int16_t> ReadWav(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (all.size() < 44)
-        return {};
-    std::vector<std::int16_t> s((all.size() - 44) / 2);
-    std::memcpy(s.data(), all.data() + 44, s.size() * 2);
-    return s;
+    return audio_signal::ReadWav(path.string());
 }
 
-std::vector<std::int16_t> Tone(double hz, int samples, double amplitude = 8000)
-{
-    std::vector<std::int16_t> s(samples);
-    for (int i = 0; i < samples; ++i)
-        s[i] = static_cast<std::int16_t>(amplitude * std::sin(2 * M_PI * hz * i / 8000.0));
-    return s;
-}
+using audio_signal::Tone;
 
 // Power of one frequency in a stretch (Goertzel), per sample.
 double PowerAt(const std::vector<std::int16_t>& s, double hz, int from, int length)
@@ -134,6 +107,8 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
+    std::vector<std::int16_t> CallWith(const std::vector<std::int16_t>& input, int milliseconds);
+
     std::string Device(const std::string& in, const std::string& out)
     {
         return "wav:" + (in.empty() ? std::string() : (dir / in).string()) + "|" + (dir / out).string();
@@ -142,41 +117,72 @@ protected:
     fs::path dir;
 };
 
-TEST_F(VoiceCallTest, SpeechGoesInOnOneSideAndComesOutOnTheOther)
+// A call from a to b with the input as a's microphone for the given time; gives what b played, and
+// checks the call itself.
+std::vector<std::int16_t> VoiceCallTest::CallWith(const std::vector<std::int16_t>& input, int milliseconds)
 {
-    const auto speech = audio_signal::Speechlike(8000 * 2, 28000);
-    WriteWav(dir / "a_in.wav", speech);
+    WriteWav(dir / "a_in.wav", input);
     RecordingNotify notifyA, notifyB;
     CRTPManager a(&notifyA, nullptr, nullptr, ST_AUDIO_CALL, 10, 4);
     CRTPManager b(&notifyB, nullptr, nullptr, ST_AUDIO_CALL, 10, 4);
     int portA = 34000, portB = 34000;
-    ASSERT_EQ(a.OpenSession("127.0.0.1", portA), 1);
-    ASSERT_EQ(b.OpenSession("127.0.0.1", portB), 1);
+    EXPECT_EQ(a.OpenSession("127.0.0.1", portA), 1);
+    EXPECT_EQ(b.OpenSession("127.0.0.1", portB), 1);
     EXPECT_EQ(portB, portA + 2);
     a.m_strSoundDevice = Device("a_in.wav", "a_out.wav");
     b.m_strSoundDevice = Device("", "b_out.wav");
-    ASSERT_EQ(a.CreateChannels(), 1);
-    ASSERT_EQ(b.CreateChannels(), 1);
-    ASSERT_EQ(b.StartChannels(), 1);
-    ASSERT_EQ(b.AddUser(Participant("alice", portA, 0), 1), 1);
-    ASSERT_EQ(a.AddUser(Participant("bob", portB, 0), 1), 1);
-    ASSERT_EQ(a.StartChannels(), 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2600));
+    EXPECT_EQ(a.CreateChannels(), 1);
+    EXPECT_EQ(b.CreateChannels(), 1);
+    EXPECT_EQ(b.StartChannels(), 1);
+    EXPECT_EQ(b.AddUser(Participant("alice", portA, 0), 1), 1);
+    EXPECT_EQ(a.AddUser(Participant("bob", portB, 0), 1), 1);
+    EXPECT_EQ(a.StartChannels(), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     a.CloseChannels();
     b.CloseChannels();
-
-    const auto heard = ReadWav(dir / "b_out.wav");
-    ASSERT_GT(heard.size(), 8000u * 2);
-    int lag = 0;
-    // Half a second of delay bounds the engine: 60 ms packets, 50 ms jitter, 240 ms player. A
-    // thread-sanitizer build runs too slowly to keep real time, so only the content is checked.
-    const int maxLag = kSanitizedThreads ? 12000 : 4000;
-    const double r = audio_signal::BestCorrelation(speech, heard, maxLag, &lag, 2400, 6000);
-    std::printf("call: correlation %.3f at a delay of %d ms\n", r, lag / 8);
-    EXPECT_GT(r, kSanitizedThreads ? 0.3 : 0.5);
-    EXPECT_LT(lag, maxLag);
     EXPECT_TRUE(notifyA.Heard("", 1)); // the speaker's own talk state, slot 0 being empty
     EXPECT_TRUE(notifyA.boxes.empty());
+    return ReadWav(dir / "b_out.wav");
+}
+
+// Half a second of delay bounds the engine: 60 ms packets, 50 ms jitter, 240 ms player. A
+// thread-sanitizer build runs too slowly to keep real time, so only the content is checked.
+constexpr int kMaxLag = kSanitizedThreads ? 12000 : 4000;
+
+TEST_F(VoiceCallTest, SpeechGoesInOnOneSideAndComesOutOnTheOther)
+{
+    const auto speech = audio_signal::Speechlike(8000 * 2, 28000);
+    const auto heard = CallWith(speech, 2600);
+    ASSERT_GT(heard.size(), 8000u * 2);
+    int lag = 0;
+    const double r = audio_signal::BestCorrelation(speech, heard, kMaxLag, &lag, 2400, 6000);
+    std::printf("call: correlation %.3f at a delay of %d ms\n", r, lag / 8);
+    EXPECT_GT(r, kSanitizedThreads ? 0.3 : 0.5);
+    EXPECT_LT(lag, kMaxLag);
+}
+
+// The same with a spoken phrase, when the speech synthesizer and ffmpeg (to take it to 8 kHz) are
+// installed.
+TEST_F(VoiceCallTest, SpokenPhraseGoesThroughACall)
+{
+    const std::string synthesize = "espeak-ng -v ko -w " + (dir / "phrase.wav").string() +
+                                   " '여보세요, 잘 들리세요? 음성 통화 시험입니다.' >/dev/null 2>&1 && "
+                                   "ffmpeg -v error -y -i " +
+                                   (dir / "phrase.wav").string() +
+                                   " -ar 8000 -ac 1 -c:a pcm_s16le -bitexact -map_metadata -1 " +
+                                   (dir / "phrase8k.wav").string() + " </dev/null";
+    if (std::system("espeak-ng --version >/dev/null 2>&1") != 0 || std::system(synthesize.c_str()) != 0)
+        GTEST_SKIP() << "espeak-ng or ffmpeg is not installed";
+    const auto phrase = ReadWav(dir / "phrase8k.wav");
+    ASSERT_GT(phrase.size(), 8000u * 2);
+    const auto heard = CallWith(phrase, static_cast<int>(phrase.size() / 8) + 800);
+    ASSERT_GT(heard.size(), phrase.size());
+    int lag = 0;
+    const double r = audio_signal::BestCorrelation(phrase, heard, kMaxLag, &lag, 0,
+                                                   static_cast<int>(phrase.size()) - kMaxLag);
+    std::printf("spoken phrase: correlation %.3f at a delay of %d ms\n", r, lag / 8);
+    EXPECT_GT(r, kSanitizedThreads ? 0.3 : 0.5);
+    EXPECT_LT(lag, kMaxLag);
 }
 
 TEST_F(VoiceCallTest, ConferenceOfFourMixesTheOthersForEachMember)

@@ -13,7 +13,8 @@ endif()
 if(TARGET talvora_media)
     talvora_add_test(media_video_calls LABEL media
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_VideoCalls.cpp
-        LIBS talvora_media)
+        LIBS talvora_media
+        SERIAL)
 endif()
 if(TARGET talvora_media)
     talvora_add_test(media_video_outside LABEL media

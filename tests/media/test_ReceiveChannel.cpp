@@ -1,0 +1,126 @@
+// The receive channel of a one-to-one call, fed hand-made packets by a peer socket on loopback and
+// heard through a WAV file: the payload-type rule and two-frame packets through the whole loop.
+#include "AudioSignal.h"
+#include "LoopbackUdp.h"
+#include "media/CRTPManager.h"
+#include "media/SessionType.h"
+#include "platform/truespeech/TrueSpeech.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <numeric>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The coded frames of a steady tone, two to a packet as a call sends them.
+std::vector<std::vector<std::uint8_t>> TonePackets(int count)
+{
+    const auto pcm = audio_signal::Tone(500, count * 480);
+    TrueSpeechHandle encoder = TrueSpeech_3_Init_Encoder(nullptr, nullptr, 1);
+    std::vector<std::vector<std::uint8_t>> packets(count, std::vector<std::uint8_t>(48));
+    for (int i = 0; i < count; ++i) {
+        TrueSpeech_3_Encoder(encoder, &pcm[i * 480], packets[i].data(), 0, 1);
+        TrueSpeech_3_Encoder(encoder, &pcm[i * 480 + 240], packets[i].data() + 24, 0, 1);
+    }
+    TrueSpeech_3_Term_Encoder(encoder);
+    return packets;
+}
+
+class ReceiveChannelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("talvora_receive_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        ASSERT_GE(peer.fd, 0);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // A fresh call that plays into out.wav and takes packets from the peer.
+    void StartCall()
+    {
+        call = std::make_unique<CRTPManager>(nullptr, nullptr, nullptr, ST_AUDIO_CALL, 10, 4);
+        port = 34400;
+        ASSERT_EQ(call->OpenSession("127.0.0.1", port), 1);
+        call->m_strSoundDevice = "wav:|" + (dir / "out.wav").string();
+        ASSERT_EQ(call->CreateChannels(), 1);
+        ASSERT_EQ(call->StartChannels(), 1);
+        auto user = std::make_unique<CUserInfo>();
+        user->SetID("peer");
+        user->SetIP("127.0.0.1");
+        user->m_nPort = peer.port;
+        user->m_bUsed = 1;
+        ASSERT_EQ(call->AddUser(std::move(user), 1), 1);
+    }
+
+    // Sends one 48-byte packet per payload type every 60 ms, as a peer's transmit loop does, and
+    // gives back what was played once the player has drained. A late send is never made up for,
+    // so packets never bunch and none is dropped for lying too far behind the newest. Two
+    // one-byte packets follow, which the codec refuses to play: should the buffer have run empty
+    // and begun pre-buffering again, they still bring out the last counted packet.
+    std::vector<std::int16_t> PlayStream(const std::vector<int>& payloadTypes)
+    {
+        const auto coded = TonePackets(static_cast<int>(payloadTypes.size()));
+        for (std::size_t i = 0; i < payloadTypes.size() + 2; ++i) {
+            RtpPacketFields f;
+            f.payloadType = i < payloadTypes.size() ? payloadTypes[i] : 4;
+            f.marker = i == 0;
+            f.sequence = static_cast<std::uint16_t>(100 + i);
+            f.timestamp = static_cast<std::uint32_t>(480 * i);
+            f.ssrc = 0x5EED;
+            const std::vector<std::uint8_t> payload =
+                i < payloadTypes.size() ? coded[i] : std::vector<std::uint8_t>(1, 0);
+            EXPECT_TRUE(peer.SendTo(port, MakeRtpPacket(f, payload)));
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        call.reset();
+        return audio_signal::ReadWav((dir / "out.wav").string());
+    }
+
+    fs::path dir;
+    LoopbackUdp peer;
+    std::unique_ptr<CRTPManager> call;
+    int port = 0;
+};
+
+TEST_F(ReceiveChannelTest, ForeignPayloadTypeIsPlayedFromTheEighthPacketInARow)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int> types;
+        int playedPackets;
+        std::size_t minStretches; // separate stretches of sound; a late thread may add one
+        std::size_t maxStretches;
+    };
+    std::vector<int> reset(6, 0);
+    reset.push_back(4);
+    reset.insert(reset.end(), 9, 0);
+    const Case cases[] = {
+        // Each 48-byte packet plays as two frames and advances the playout time by both: the next
+        // packet is due right after it, without a frame of silence between.
+        {"the codec's type throughout", std::vector<int>(12, 4), 12, 1, 2},
+        {"type 0 throughout: seven skipped", std::vector<int>(12, 0), 5, 1, 2},
+        // The type-4 packet is played and restarts the count: the 8th and 9th type-0 after it play.
+        {"one type-4 packet among type 0", reset, 3, 2, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(StartCall());
+        const auto runs = audio_signal::SoundRuns(PlayStream(c.types));
+        const int sound = std::accumulate(runs.begin(), runs.end(), 0);
+        // Each played packet gives two 30 ms frames of sound.
+        EXPECT_NEAR(sound / 240.0, 2.0 * c.playedPackets, 0.5);
+        EXPECT_GE(runs.size(), c.minStretches);
+        EXPECT_LE(runs.size(), c.maxStretches);
+    }
+}
+
+} // namespace
