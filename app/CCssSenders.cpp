@@ -167,11 +167,12 @@ void CCssSenders::SetInvite(std::uint32_t inviteType, std::uint32_t callType, st
 {
     CSSInviteMsg msg(CSSInviteMsg::kInvite);
     FillInvite(msg, inviteType, callType, sessionFlag, peer);
-    if (Is(callType, {1, 7, 10, 5, 6}))
-        msg.SetCalleeIDAttach(Attach(CSSIDAttach::kUserID, peer.GetID()));
-    else if (callType == 2 || (callType == 8 && peer.m_nAddrType == 3))
+    // The callee by user ID, by phone number (phone calls, and phone-addressed peers of type 8),
+    // or not at all for the other call types.
+    const bool byPhone = callType == 2 || (callType == 8 && peer.m_nAddrType == 3);
+    if (byPhone)
         msg.SetCalleeIDAttach(Attach(CSSIDAttach::kE164, peer.GetE164()));
-    else if (callType != 8)
+    else if (!Is(callType, {1, 7, 10, 5, 6, 8}))
         msg.SetCalleeIDAttach(CSSIDAttach{});
 
     const Channels keys = AddChannels(msg, InviteKind::Invite, sessionFlag, peer, own);
