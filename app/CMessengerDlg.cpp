@@ -155,7 +155,10 @@ void CMessengerDlg::CreatePanels(int flag)
                                                        : new CBuddyPanelDlg(m_bMSNCheck, centralArea());
         m_pBuddyPanelDlg->setParent(centralArea());
     }
-    m_pPrFlows->SetBuddyPanel(qobject_cast<CBuddyPanelDlg*>(m_pBuddyPanelDlg.data()));
+    auto* panel = qobject_cast<CBuddyPanelDlg*>(m_pBuddyPanelDlg.data());
+    m_pPrFlows->SetBuddyPanel(panel);
+    if (panel)
+        connect(panel, &CBuddyPanelDlg::Command, this, &CMessengerDlg::OnPanelCommand, Qt::UniqueConnection);
     m_pBuddyPanelDlg->hide();
     if (!m_pLogInDlg) {
         m_pLogInDlg = new CLogInDlg(this, flag, centralArea());

@@ -150,6 +150,9 @@ public:
     int StopAutoAway(int remove);
     void OnUserActivity();
 
+    // Commands of the contact panel: the own status menu, the nickname and the add-contact button.
+    void OnPanelCommand(int id);
+
     // Read by the panels and by tests.
     CLogInDlg* LogInDlg() const { return m_pLogInDlg; }
     QWidget* BuddyPanel() const { return m_pBuddyPanelDlg; }

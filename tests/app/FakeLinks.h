@@ -47,6 +47,7 @@ struct LinkScript
     int cssConnects = 0;
     int keepAlives = 0;
     int logOuts = 0;
+    std::vector<std::uint32_t> statuses;
     std::vector<PRHeader> prHeaders;
     std::vector<PRAuthenticationRequest> authRequests;
     CCssLoginFields lastLogin;
@@ -156,7 +157,11 @@ public:
         ++m_script.logOuts;
         return 1;
     }
-    int SendStatus(std::uint32_t) override { return 1; }
+    int SendStatus(std::uint32_t status) override
+    {
+        m_script.statuses.push_back(status);
+        return 1;
+    }
     int SendRaw(const CByteStream&) override { return 1; }
     void Close() override { m_bClosed = true; }
     void Drop(int error) { emit UMCSSDisconnect(error); }

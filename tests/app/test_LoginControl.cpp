@@ -372,6 +372,28 @@ TEST_F(LoginControl, ManualLogOutSendsLogOutAndStopsKeepAlive)
     EXPECT_FALSE(m_dlg->IsTimerActive(CMessengerDlg::kTimerReconnect));
 }
 
+TEST_F(LoginControl, PanelStatusCommandsSendAndShowTheStatus)
+{
+    Make();
+    m_dlg->OnPanelCommand(32786);
+    EXPECT_TRUE(m_script.statuses.empty()) << "nothing is sent while logged out";
+
+    LogIn();
+    ASSERT_TRUE(RunUntil([&] { return LoggedIn(); }));
+    const struct
+    {
+        int command;
+        int status;
+    } cases[] = {{32786, 3}, {32834, 5}, {32835, 6}, {32836, 7}, {32841, 8}, {32790, 1}, {32787, 2}};
+    for (const auto& c : cases) {
+        m_dlg->OnPanelCommand(c.command);
+        ASSERT_FALSE(m_script.statuses.empty());
+        EXPECT_EQ(m_script.statuses.back(), static_cast<std::uint32_t>(c.status)) << c.command;
+        EXPECT_EQ(m_dlg->MyStatus(), c.status) << c.command;
+    }
+    EXPECT_EQ(m_script.statuses.size(), std::size(cases));
+}
+
 TEST_F(LoginControl, CloseBoxHidesOrMinimisesButNeverEnds)
 {
     Make();
