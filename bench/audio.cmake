@@ -2,4 +2,5 @@
 if(TARGET talvora_media)
     add_executable(bench_audio ${CMAKE_CURRENT_LIST_DIR}/bench_Audio.cpp)
     target_link_libraries(bench_audio PRIVATE talvora_media benchmark::benchmark benchmark::benchmark_main)
+    target_include_directories(bench_audio PRIVATE ${PROJECT_SOURCE_DIR})
 endif()

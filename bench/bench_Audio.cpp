@@ -7,6 +7,7 @@
 #include "media/CRTPManager.h"
 #include "media/SessionType.h"
 #include "platform/truespeech/TrueSpeech.h"
+#include "tests/media/AudioSignal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -121,36 +122,8 @@ std::vector<std::int16_t> Speech(int samples)
     return out;
 }
 
-void WriteWav(const fs::path& path, const std::vector<std::int16_t>& samples)
-{
-    std::ofstream out(path, std::ios::binary);
-    auto put32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto put16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    const auto bytes = static_cast<std::uint32_t>(samples.size() * 2);
-    out.write("RIFF", 4);
-    put32(36 + bytes);
-    out.write("WAVEfmt ", 8);
-    put32(16);
-    put16(1);
-    put16(1);
-    put32(8000);
-    put32(16000);
-    put16(2);
-    put16(16);
-    out.write("data", 4);
-    put32(bytes);
-    out.write(reinterpret_cast<const char*>(samples.data()), bytes);
-}
-
-std::vector<std::int16_t> ReadWav(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<char> all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::int16_t> s(all.size() > 44 ? (all.size() - 44) / 2 : 0);
-    if (!s.empty())
-        std::memcpy(s.data(), all.data() + 44, s.size() * 2);
-    return s;
-}
+using audio_signal::ReadWav;
+using audio_signal::WriteWav;
 
 struct TempDir
 {
