@@ -39,6 +39,11 @@ public:
     void RemoveAll();
 
     std::size_t GetCount() const { return m_windows.size(); }
+    // The window at that place in the list, or nullptr past the end.
+    IChattingWindow* GetAt(std::size_t index) const
+    {
+        return index < m_windows.size() ? m_windows[index].get() : nullptr;
+    }
     bool IsEmpty() const { return m_windows.empty(); }
 
 private:

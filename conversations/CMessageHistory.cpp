@@ -30,11 +30,23 @@ bool IsLeadByte(unsigned char c)
     return c >= 0x81 && c <= 0xFE;
 }
 
+bool IsTrailByte(unsigned char c)
+{
+    return (c >= 0x41 && c <= 0x5A) || (c >= 0x61 && c <= 0x7A) || (c >= 0x81 && c <= 0xFE);
+}
+
+// A double-byte character starts at pos: a lead byte followed by a trail byte. A lead byte before
+// anything else (a line break, a backslash) stands alone, so that byte is still escaped.
+bool IsDoubleByte(std::string_view text, std::size_t pos)
+{
+    return pos + 1 < text.size() && IsLeadByte(static_cast<unsigned char>(text[pos])) &&
+           IsTrailByte(static_cast<unsigned char>(text[pos + 1]));
+}
+
 // Bytes of the unit at pos of an escaped text: a double-byte character or an escape pair stays whole.
 std::size_t UnitLength(std::string_view text, std::size_t pos)
 {
-    const auto c = static_cast<unsigned char>(text[pos]);
-    if ((IsLeadByte(c) || c == '\\') && pos + 1 < text.size()) {
+    if (IsDoubleByte(text, pos) || (text[pos] == '\\' && pos + 1 < text.size())) {
         return 2;
     }
     return 1;
@@ -117,7 +129,7 @@ std::string CMessageHistory::EscapeText(std::string_view cp949)
     out.reserve(cp949.size());
     for (std::size_t i = 0; i < cp949.size(); ++i) {
         const char c = cp949[i];
-        if (IsLeadByte(static_cast<unsigned char>(c)) && i + 1 < cp949.size()) {
+        if (IsDoubleByte(cp949, i)) {
             out.push_back(c);
             out.push_back(cp949[++i]); // a trail byte may be '\\' and is no escape
         } else if (c == '\\') {
@@ -139,7 +151,7 @@ std::string CMessageHistory::UnescapeText(std::string_view cp949)
     out.reserve(cp949.size());
     for (std::size_t i = 0; i < cp949.size(); ++i) {
         const char c = cp949[i];
-        if (IsLeadByte(static_cast<unsigned char>(c)) && i + 1 < cp949.size()) {
+        if (IsDoubleByte(cp949, i)) {
             out.push_back(c);
             out.push_back(cp949[++i]);
         } else if (c == '\\' && i + 1 < cp949.size() &&

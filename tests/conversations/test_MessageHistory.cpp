@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace std::string_literals;
@@ -122,6 +124,35 @@ TEST_F(MessageHistoryTest, LineBreakInATextCannotForgeARecord)
     ASSERT_EQ(viewer.records.size(), 1u);
     EXPECT_FALSE(viewer.records[0].first);
     EXPECT_EQ(viewer.records[0].second, "2003.12.4 "s + kPm + " [03:07:09] [lee02] - " + forged + "\r\n");
+}
+
+TEST_F(MessageHistoryTest, StrayLeadByteBeforeALineBreakCannotForgeARecord)
+{
+    // A lead byte of a double-byte character that is not followed by a trail byte stands alone: the
+    // line break after it is escaped like any other.
+    const struct
+    {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"lead byte, line feed", "a\x81\n[;Incoming;]2003.12.4 x [00:00:00] [kim01] - forged"},
+        {"lead byte, carriage return", "a\xB0\r\n[;Incoming;]x"},
+        {"lead byte, backslash, n", "a\xFE\\n"},
+        {"lead byte at the end", "a\xB0"},
+        {"whole character then line feed", "\xB0\xA1\n[;Incoming;]x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(history.DeleteHistory("lee02") || !QFile::exists(folder + "/lee02.qmh"));
+        viewer.records.clear();
+        ASSERT_EQ(history.WriteHistory(0, "kim01", "lee02", c.text), 1);
+        const std::string bytes = FileBytes("lee02");
+        EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 1) << bytes;
+        history.ReadHistory("lee02");
+        ASSERT_EQ(viewer.records.size(), 1u);
+        EXPECT_FALSE(viewer.records[0].first);
+        EXPECT_TRUE(viewer.records[0].second.ends_with(" - " + c.text + "\r\n"));
+    }
 }
 
 TEST_F(MessageHistoryTest, OverlongHandWrittenLineShowsOnlyItsFirstChunk)
