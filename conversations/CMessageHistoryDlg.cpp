@@ -6,10 +6,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTextCursor>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 CMessageHistoryDlg::CMessageHistoryDlg(CMessageHistory& history, std::string peerId, QWidget* parent)
@@ -19,11 +19,10 @@ CMessageHistoryDlg::CMessageHistoryDlg(CMessageHistory& history, std::string pee
     auto* layout = new QVBoxLayout(this);
     m_pTabs = new QTabBar(this);
     layout->addWidget(m_pTabs);
-    for (QTextEdit*& view : m_views) {
-        view = new QTextEdit(this);
+    for (QPlainTextEdit*& view : m_views) {
+        view = new QPlainTextEdit(this);
         view->setReadOnly(true);
         view->setUndoRedoEnabled(false);
-        view->setAcceptRichText(false);
         layout->addWidget(view);
     }
     auto* buttons = new QHBoxLayout;
@@ -53,18 +52,13 @@ void CMessageHistoryDlg::OnInitDialog()
     connect(m_pTabs, &QTabBar::currentChanged, this, &CMessageHistoryDlg::OnTabChanged);
     m_pSave->setEnabled(false);
     m_pDelete->setEnabled(false);
-    // Records read at opening are gathered and put into each view in one edit.
+    // Records read at opening are gathered and put into the shown view in one edit.
     m_bLoading = true;
     m_history.SetViewerWnd(this);
     m_history.ReadHistory(m_strPeerID);
     m_history.SetViewerWnd(nullptr); // the store never calls a closed viewer
     m_bLoading = false;
-    for (int i = 0; i < 3; ++i) {
-        if (!m_pending[i].isEmpty()) {
-            Append(m_views[i], m_pending[i]);
-            m_pending[i].clear();
-        }
-    }
+    FillView(m_pTabs->currentIndex());
 }
 
 void CMessageHistoryDlg::OnTabChanged(int index)
@@ -72,16 +66,26 @@ void CMessageHistoryDlg::OnTabChanged(int index)
     if (index < 0) {
         return;
     }
+    FillView(index);
     for (int i = 0; i < 3; ++i) {
         m_views[i]->setVisible(i == index);
     }
 }
 
-void CMessageHistoryDlg::Append(QTextEdit* view, const QString& record)
+void CMessageHistoryDlg::FillView(int tab) const
+{
+    if (tab < 0 || tab > kAllTab || m_pending[tab].isEmpty()) {
+        return;
+    }
+    Append(m_views[tab], m_pending[tab]);
+    m_pending[tab].clear();
+}
+
+void CMessageHistoryDlg::Append(QPlainTextEdit* view, const QString& records)
 {
     QTextCursor cursor(view->document());
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(record);
+    cursor.insertText(records);
     view->moveCursor(QTextCursor::End);
 }
 
@@ -90,12 +94,10 @@ void CMessageHistoryDlg::AddRecord(Tab tab, std::string_view record)
     // A record ends in CR LF; the views keep one paragraph per line.
     QString text = cp949::ToQString(record);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (m_bLoading) {
-        m_pending[tab] += text;
-        m_pending[kAllTab] += text;
-    } else {
-        Append(m_views[tab], text);
-        Append(m_views[kAllTab], text);
+    m_pending[tab] += text;
+    m_pending[kAllTab] += text;
+    if (!m_bLoading && (m_pTabs->currentIndex() == tab || m_pTabs->currentIndex() == kAllTab)) {
+        FillView(m_pTabs->currentIndex());
     }
     m_pSave->setEnabled(true);
     m_pDelete->setEnabled(true);
@@ -114,8 +116,9 @@ void CMessageHistoryDlg::UMAddReceivedMessage(std::string_view record)
 void CMessageHistoryDlg::OnDeleteAll()
 {
     m_history.DeleteHistory(m_strPeerID);
-    for (QTextEdit* view : m_views) {
-        view->clear();
+    for (int i = 0; i < 3; ++i) {
+        m_pending[i].clear();
+        m_views[i]->clear();
     }
     m_pSave->setEnabled(false);
     m_pDelete->setEnabled(false);
@@ -129,7 +132,7 @@ QString CMessageHistoryDlg::SaveFileName(const QString& chosen)
 
 bool CMessageHistoryDlg::SaveTo(const QString& path) const
 {
-    QString text = m_views[kAllTab]->toPlainText();
+    QString text = View(kAllTab)->toPlainText();
     if (text.isEmpty()) {
         return false;
     }

@@ -10,7 +10,7 @@
 class CMessageHistory;
 class QPushButton;
 class QTabBar;
-class QTextEdit;
+class QPlainTextEdit;
 
 // The chat history with one contact in three views (sent, received, all), with "Delete All" and
 // saving the whole history as a text file. Filled from the store when it is made; run modally.
@@ -42,22 +42,31 @@ public:
     bool SaveTo(const QString& path) const;
 
     QTabBar* Tabs() const { return m_pTabs; }
-    QTextEdit* View(Tab tab) const { return m_views[tab]; }
+    // The view of a tab, with every record read so far.
+    QPlainTextEdit* View(Tab tab) const
+    {
+        FillView(tab);
+        return m_views[tab];
+    }
     QPushButton* SaveButton() const { return m_pSave; }
     QPushButton* DeleteButton() const { return m_pDelete; }
 
 private:
     void OnInitDialog();
     void OnTabChanged(int index);
-    void Append(QTextEdit* view, const QString& record);
+    static void Append(QPlainTextEdit* view, const QString& records);
     void AddRecord(Tab tab, std::string_view record);
+    // Puts the records waiting for the tab into its view.
+    void FillView(int tab) const;
 
     CMessageHistory& m_history;
     std::string m_strPeerID;
     QTabBar* m_pTabs = nullptr;
-    QTextEdit* m_views[3] = {};
+    QPlainTextEdit* m_views[3] = {};
     QPushButton* m_pSave = nullptr;
     QPushButton* m_pDelete = nullptr;
+    // Records not yet in their view: a view is filled when its tab is first shown (or read), so that
+    // opening a long history lays out one view, not three.
+    mutable QString m_pending[3];
     bool m_bLoading = false;
-    QString m_pending[3];
 };

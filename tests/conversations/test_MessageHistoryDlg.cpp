@@ -3,9 +3,9 @@
 #include "conversations/CMessageHistoryDlg.h"
 
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
-#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ namespace {
 
 using namespace std::string_literals;
 
-QStringList Lines(const QTextEdit* view)
+QStringList Lines(const QPlainTextEdit* view)
 {
     return view->toPlainText().split('\n', Qt::SkipEmptyParts);
 }
@@ -51,6 +51,25 @@ TEST_F(MessageHistoryDlgTest, SplitsRecordsIntoTheThreeViewsInFileOrder)
                            stamp + "[kim01] - third"}));
     EXPECT_TRUE(dlg.SaveButton()->isEnabled());
     EXPECT_TRUE(dlg.DeleteButton()->isEnabled());
+}
+
+TEST_F(MessageHistoryDlgTest, RecordsAddedWhileOpenFollowTheReadOnesInEveryView)
+{
+    // Views of hidden tabs are filled when first shown; what arrives meanwhile must land after what
+    // was read, in every view, whichever tab is shown.
+    WriteThree();
+    CMessageHistoryDlg dlg(history, "lee02");
+    dlg.UMAddReceivedMessage("2004.1.5 x [09:00:01] [lee02] - late\r\n");
+    dlg.UMAddSentMessage("2004.1.5 x [09:00:02] [kim01] - later\r\n");
+    dlg.Tabs()->setCurrentIndex(CMessageHistoryDlg::kAllTab);
+    const QStringList all = Lines(dlg.View(CMessageHistoryDlg::kAllTab));
+    ASSERT_EQ(all.size(), 5);
+    EXPECT_TRUE(all[0].endsWith("first") && all[2].endsWith("third"));
+    EXPECT_TRUE(all[3].endsWith("late") && all[4].endsWith("later"));
+    const QStringList received = Lines(dlg.View(CMessageHistoryDlg::kReceivedTab));
+    ASSERT_EQ(received.size(), 2);
+    EXPECT_TRUE(received[1].endsWith("late"));
+    EXPECT_TRUE(Lines(dlg.View(CMessageHistoryDlg::kSentTab)).last().endsWith("later"));
 }
 
 TEST_F(MessageHistoryDlgTest, TabsShowExactlyOneView)
