@@ -17,6 +17,8 @@
 #include "contacts/CTreeItemInfo.h"
 #include "contacts/CTreeListNode.h"
 
+#include "tests/e2e/LocalServiceProcess.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -48,47 +50,13 @@ bool RunUntil(const std::function<bool()>& done, int ms = kWaitMs)
     return done();
 }
 
-class Service
+// The service of these tests, seeded with the demo accounts.
+class Service : public LocalServiceProcess
 {
 public:
-    explicit Service(const QString& folder) : m_folder(folder) {}
-    ~Service() { Stop(); }
-
-    bool Start()
-    {
-        const QStringList args{"--data",      DEMO_SEED, "--db",      m_folder + "/service.db",
-                               "--http-port", "0",       "--pr-port", "0",
-                               "--css-port",  "0"};
-        m_process = std::make_unique<QProcess>();
-        m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process->start(LOCALSERVICE_BIN, args);
-        if (!m_process->waitForStarted(5000))
-            return false;
-        QByteArray out;
-        while (!out.contains('\n') && m_process->waitForReadyRead(5000))
-            out += m_process->readAllStandardOutput();
-        const auto match = QRegularExpression("http=(\\d+)").match(QString::fromUtf8(out));
-        if (!match.hasMatch())
-            return false;
-        m_http = match.captured(1).toInt();
-        return true;
-    }
-    void Stop()
-    {
-        if (!m_process)
-            return;
-        m_process->terminate();
-        if (!m_process->waitForFinished(5000))
-            m_process->kill();
-        m_process->waitForFinished(2000);
-        m_process.reset();
-    }
-    int HttpPort() const { return m_http; }
-
-private:
-    QString m_folder;
-    int m_http = 0;
-    std::unique_ptr<QProcess> m_process;
+    explicit Service(const QString& folder, QStringList extra = {})
+        : LocalServiceProcess(LOCALSERVICE_BIN, DEMO_SEED, folder, std::move(extra))
+    {}
 };
 
 class AudioOnly final : public ICapabilityProbe

@@ -1,5 +1,7 @@
 // Talvora processes against talvora-localservice on loopback, each messenger with its own config folders,
 // on the offscreen platform. What a messenger did is read from its protocol log.
+#include "tests/e2e/LocalServiceProcess.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -26,54 +28,13 @@ bool WaitFor(const std::function<bool()>& done, int ms = kWaitMs)
     return done();
 }
 
-class Service
+// The service of these tests, seeded with the demo accounts.
+class Service : public LocalServiceProcess
 {
 public:
     explicit Service(const QString& folder, QStringList extra = {})
-        : m_folder(folder), m_extra(std::move(extra))
+        : LocalServiceProcess(LOCALSERVICE_BIN, DEMO_SEED, folder, std::move(extra))
     {}
-    ~Service() { Stop(); }
-
-    // Starts on free ports the first time, and on the same ports again after Stop.
-    bool Start()
-    {
-        QStringList args{"--data", DEMO_SEED, "--db", m_folder + "/service.db"};
-        args << "--http-port" << QString::number(m_http) << "--pr-port" << QString::number(m_pr)
-             << "--css-port" << QString::number(m_css) << m_extra;
-        m_process = std::make_unique<QProcess>();
-        m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process->start(LOCALSERVICE_BIN, args);
-        if (!m_process->waitForStarted(5000))
-            return false;
-        QByteArray out;
-        while (!out.contains('\n') && m_process->waitForReadyRead(5000))
-            out += m_process->readAllStandardOutput();
-        const QRegularExpression line("http=(\\d+) pr=(\\d+) css=(\\d+)");
-        const auto match = line.match(QString::fromUtf8(out));
-        if (!match.hasMatch())
-            return false;
-        m_http = match.captured(1).toInt();
-        m_pr = match.captured(2).toInt();
-        m_css = match.captured(3).toInt();
-        return true;
-    }
-    void Stop()
-    {
-        if (!m_process)
-            return;
-        m_process->terminate();
-        if (!m_process->waitForFinished(5000))
-            m_process->kill();
-        m_process->waitForFinished(2000);
-        m_process.reset();
-    }
-    int HttpPort() const { return m_http; }
-
-private:
-    QString m_folder;
-    QStringList m_extra;
-    int m_http = 0, m_pr = 0, m_css = 0;
-    std::unique_ptr<QProcess> m_process;
 };
 
 class Messenger

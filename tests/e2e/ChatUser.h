@@ -1,0 +1,178 @@
+#pragma once
+
+// A messenger process for the whole-program chat tests: the driver program (the main window driven
+// through standard input) logged in with one of the seeded IDs, with folders of its own.
+
+#include "common/Cp949.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace e2e {
+
+inline constexpr int kWaitMs = 20000;
+
+inline bool WaitFor(const std::function<bool()>& done, int ms = kWaitMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QThread::msleep(50);
+    return done();
+}
+
+inline const std::map<QString, QString> kPasswords = {
+    {"demo1", "demo1pass"}, {"demo2", "demo2pass"}, {"demo3", "demo3pass"}};
+
+// One messenger process logged in with its ID; Ask sends a command line and returns the answer
+// without its "ok " ("err ..." stays as it is).
+class ChatUser
+{
+public:
+    ChatUser(QString program, QString id, const QString& folder, int httpPort)
+        : m_program(std::move(program)), m_id(std::move(id)), m_folder(folder)
+    {
+        QDir().mkpath(folder + "/config/NimbraTec");
+        QFile ini(folder + "/config/NimbraTec/NimbraMessenger.ini");
+        if (ini.open(QIODevice::WriteOnly)) {
+            ini.write("[ServerInfo]\nWebHost=127.0.0.1:" + QByteArray::number(httpPort) +
+                      "\n[Timers]\nTimer5=1000\nTimer9=1000\n");
+        }
+    }
+    ~ChatUser()
+    {
+        if (!m_process)
+            return;
+        m_process->write("quit\n");
+        if (!m_process->waitForFinished(3000))
+            m_process->kill();
+        m_process->waitForFinished(2000);
+    }
+
+    bool Start()
+    {
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", m_folder + "/config");
+        env.insert("XDG_DATA_HOME", m_folder + "/data");
+        env.insert("XDG_RUNTIME_DIR", m_folder);
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("TALVORA_BOX_AUTOCLOSE_MS", "100");
+        m_process = std::make_unique<QProcess>();
+        m_process->setProcessEnvironment(env);
+        m_process->setProcessChannelMode(QProcess::SeparateChannels);
+        m_process->start(m_program, {m_id, kPasswords.at(m_id)});
+        return m_process->waitForStarted(5000) && Answer().startsWith("ok driver") &&
+               WaitFor([this] { return Ask("status") == "2"; });
+    }
+
+    QString Ask(const QString& command)
+    {
+        m_process->write(command.toUtf8() + '\n');
+        const QString answer = Answer();
+        return answer.startsWith("ok") ? answer.mid(3) : answer;
+    }
+
+    // Waits until the contact shows online in this user's list.
+    bool SeesOnline(const QString& id)
+    {
+        return WaitFor([&] { return Ask("contact " + id) == "2"; });
+    }
+
+    // The ConfID of the first window whose peer is id, or "" (waits for it to open).
+    QString WindowWith(const QString& id)
+    {
+        QString conf;
+        WaitFor([&] {
+            for (const QString& entry : Ask("windows").split(',', Qt::SkipEmptyParts)) {
+                if (entry.section(':', 1) == id)
+                    conf = entry.section(':', 0, 0);
+            }
+            return !conf.isEmpty();
+        });
+        return conf;
+    }
+
+    // Waits for a window of that ConfID (whichever member it now addresses).
+    bool HasWindow(const QString& conf)
+    {
+        return WaitFor([&] {
+            for (const QString& entry : Ask("windows").split(',', Qt::SkipEmptyParts)) {
+                if (entry.section(':', 0, 0) == conf)
+                    return true;
+            }
+            return false;
+        });
+    }
+
+    QString View(const QString& conf) { return Unescape(Ask("view " + conf)); }
+
+    bool ViewShows(const QString& conf, const QString& text)
+    {
+        return WaitFor([&] { return View(conf).contains(text); });
+    }
+
+    // The history records this user keeps of the peer (UTF-8).
+    QString History(const QString& peer) const
+    {
+        QFile file(m_folder + "/data/NimbraTec/NimbraMessengerHistory/" + m_id + "/" + peer + ".qmh");
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return cp949::ToQString(file.readAll().toStdString());
+    }
+
+    // The messenger's protocol log.
+    QString Log() const
+    {
+        QFile file(m_folder + "/data/NimbraTec/NimbraMessengerLog/NimbraMessengerLog.txt");
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    const QString& ID() const { return m_id; }
+
+    static QString Escape(QString text) { return text.replace('\\', "\\\\").replace('\n', "\\n"); }
+
+private:
+    QString Answer()
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < kWaitMs) {
+            while (m_process->canReadLine()) {
+                const QString line = QString::fromUtf8(m_process->readLine()).trimmed();
+                if (line.startsWith("=> "))
+                    return line.mid(3);
+            }
+            if (!m_process->waitForReadyRead(1000) && m_process->state() != QProcess::Running)
+                break;
+        }
+        return QStringLiteral("err no answer");
+    }
+
+    static QString Unescape(const QString& text)
+    {
+        QString out;
+        for (int i = 0; i < text.size(); ++i) {
+            if (text[i] == '\\' && i + 1 < text.size()) {
+                ++i;
+                out += text[i] == 'n' ? QChar('\n') : text[i];
+            } else {
+                out += text[i];
+            }
+        }
+        return out;
+    }
+
+    QString m_program;
+    QString m_id;
+    QString m_folder;
+    std::unique_ptr<QProcess> m_process;
+};
+
+} // namespace e2e

@@ -1,0 +1,342 @@
+// A whole messenger for the whole-program chat tests: the program's own main window, server links and
+// IM windows, started like the program (ID and password on the command line), with a line protocol on
+// standard input that plays the user's part: open a window, pick a font, type and send a text, invite a
+// member, send a group message, and read back what a window shows. Every command gets one answer line
+// on standard output: "ok ..." or "err ...". Texts are UTF-8; a line break inside a text is written "\n".
+#include "app/CCapabilityProbe.h"
+#include "app/CCssSenders.h"
+#include "app/CMessengerDlg.h"
+#include "app/CPasswordStore.h"
+#include "app/CServerLinks.h"
+#include "app/CSessionControl.h"
+#include "common/CClientInfo.h"
+#include "common/Cp949.h"
+#include "contacts/CBuddyPanelDlg.h"
+#include "contacts/CInviteDlg.h"
+#include "conversations/CChatView.h"
+#include "conversations/CChattingDlg.h"
+#include "conversations/CChattingDlgList.h"
+#include "conversations/CGroupMsgDlg.h"
+#include "conversations/CGroupMsgDlgList.h"
+#include "net/CSSInstantMsg.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QSocketNotifier>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+class AudioOnly final : public ICapabilityProbe
+{
+public:
+    std::uint32_t Probe() override { return kAudio; }
+};
+
+// The main window, keeping the font of the last instant message that arrived.
+class DrivenMessenger : public CMessengerDlg
+{
+public:
+    using CMessengerDlg::CMessengerDlg;
+
+    void OnCSSInstant(const CSSInstantMsg& m) override
+    {
+        lastFont = m.GetFont();
+        ++instants;
+        CMessengerDlg::OnCSSInstant(m);
+        if (echo)
+            Echo(m.GetConfID());
+    }
+
+    // Sends "pong" back through the window the message arrived in.
+    void Echo(std::uint32_t confID);
+
+    CFontInfo lastFont;
+    int instants = 0;
+    bool echo = false;
+};
+
+void DrivenMessenger::Echo(std::uint32_t confID)
+{
+    auto* window = Sessions()
+                       ? dynamic_cast<CChattingDlg*>(Sessions()->ChattingDlgList().FindByConfID(confID))
+                       : nullptr;
+    if (!window)
+        return;
+    window->InputBox()->setPlainText(QStringLiteral("pong"));
+    window->SendText();
+}
+
+QString Escape(QString text)
+{
+    return text.replace('\\', "\\\\").replace('\n', "\\n").replace(QChar(0x2029), "\\n");
+}
+
+QString Unescape(const QString& text)
+{
+    QString out;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size()) {
+            ++i;
+            out += text[i] == 'n' ? QChar('\n') : text[i];
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+class Driver : public QObject
+{
+public:
+    explicit Driver(DrivenMessenger& messenger)
+        : m_messenger(messenger), m_stdin(STDIN_FILENO, QSocketNotifier::Read)
+    {
+        connect(&m_stdin, &QSocketNotifier::activated, this, &Driver::OnInput);
+    }
+
+private:
+    void OnInput()
+    {
+        char buffer[4096];
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n <= 0) {
+            QApplication::quit();
+            return;
+        }
+        m_pending.append(buffer, static_cast<int>(n));
+        int end;
+        while ((end = m_pending.indexOf('\n')) >= 0) {
+            const QString line = QString::fromUtf8(m_pending.left(end));
+            m_pending.remove(0, end + 1);
+            Answer(Run(line));
+        }
+    }
+
+    static void Answer(const QString& reply) { std::cout << "=> " << reply.toStdString() << std::endl; }
+
+    CSessionControl* Sessions() const { return m_messenger.Sessions(); }
+
+    CChattingDlg* Window(const QString& confText) const
+    {
+        if (!Sessions())
+            return nullptr;
+        const auto conf = static_cast<std::uint32_t>(confText.toULongLong());
+        return dynamic_cast<CChattingDlg*>(Sessions()->ChattingDlgList().FindByConfID(conf));
+    }
+
+    QString Run(const QString& line)
+    {
+        const QString command = line.section(' ', 0, 0);
+        const QString arg1 = line.section(' ', 1, 1);
+        const QString rest1 = line.section(' ', 1);
+        const QString rest2 = line.section(' ', 2);
+        if (command == "status")
+            return QStringLiteral("ok %1").arg(m_messenger.MyStatus());
+        if (command == "contact")
+            return ContactStatus(arg1);
+        if (command == "open")
+            return Open(arg1);
+        if (command == "windows")
+            return Windows();
+        if (command == "quit") {
+            QTimer::singleShot(0, qApp, &QApplication::quit);
+            return QStringLiteral("ok");
+        }
+        if (command == "echo") {
+            m_messenger.echo = arg1 == "on";
+            return QStringLiteral("ok");
+        }
+        if (command == "groupmsg")
+            return GroupMessage(arg1, Unescape(rest2));
+        if (command == "lastfont")
+            return QStringLiteral("ok %1 %2 %3")
+                .arg(m_messenger.instants)
+                .arg(m_messenger.lastFont.m_nSize)
+                .arg(cp949::ToQString(m_messenger.lastFont.GetFaceName()));
+        CChattingDlg* window = Window(arg1);
+        if (!window)
+            return QStringLiteral("err no window %1").arg(arg1);
+        if (command == "font")
+            return Font(*window, line.section(' ', 2, 2).toInt(), line.section(' ', 3, 3).toInt());
+        if (command == "send") {
+            window->InputBox()->setPlainText(Unescape(rest2));
+            window->SendText();
+            return QStringLiteral("ok");
+        }
+        if (command == "view")
+            return QStringLiteral("ok ") + Escape(window->ChatView()->toPlainText());
+        if (command == "pingpong")
+            return PingPong(*window, line.section(' ', 2, 2).toInt());
+        if (command == "members")
+            return QStringLiteral("ok ") + Members(*window);
+        if (command == "invite")
+            return Invite(*window, line.section(' ', 2, 2));
+        if (command == "close") {
+            window->close();
+            return QStringLiteral("ok");
+        }
+        (void)rest1;
+        return QStringLiteral("err unknown command");
+    }
+
+    // Sends count texts one after the other, each when the answer to the last has come, and answers with
+    // the median and the 99th percentile of the round trips in microseconds.
+    QString PingPong(CChattingDlg& window, int count)
+    {
+        std::vector<double> micros;
+        QElapsedTimer clock;
+        QTimer wake; // the wait below wakes at least this often, to see a time-out
+        wake.start(100);
+        for (int i = 0; i < count; ++i) {
+            const int before = m_messenger.instants;
+            clock.start();
+            window.InputBox()->setPlainText(QStringLiteral("ping %1").arg(i));
+            window.SendText();
+            while (m_messenger.instants == before && clock.elapsed() < 5000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            if (m_messenger.instants == before)
+                return QStringLiteral("err no answer to %1").arg(i);
+            micros.push_back(static_cast<double>(clock.nsecsElapsed()) / 1000.0);
+        }
+        if (micros.empty())
+            return QStringLiteral("err nothing sent");
+        std::sort(micros.begin(), micros.end());
+        const auto at = [&](double q) { return micros[static_cast<std::size_t>(q * (micros.size() - 1))]; };
+        return QStringLiteral("ok %1 %2").arg(at(0.5), 0, 'f', 1).arg(at(0.99), 0, 'f', 1);
+    }
+
+    QString ContactStatus(const QString& id) const
+    {
+        const auto* panel = qobject_cast<CBuddyPanelDlg*>(m_messenger.BuddyPanel());
+        CClientInfo contact;
+        if (!panel || !panel->FindBuddy(id.toStdString(), contact))
+            return QStringLiteral("ok -1");
+        return QStringLiteral("ok %1").arg(contact.m_nStatus);
+    }
+
+    QString Open(const QString& id)
+    {
+        IChattingWindow* window = Sessions() ? Sessions()->OpenChatWithUser(id.toStdString()) : nullptr;
+        if (!window)
+            return QStringLiteral("err not opened");
+        return QStringLiteral("ok %1").arg(window->GetConfID());
+    }
+
+    QString Windows() const
+    {
+        QStringList list;
+        if (Sessions()) {
+            const CChattingDlgList& windows = Sessions()->ChattingDlgList();
+            for (std::size_t i = 0; i < windows.GetCount(); ++i) {
+                const IChattingWindow* w = windows.GetAt(i);
+                list << QStringLiteral("%1:%2")
+                            .arg(w->GetConfID())
+                            .arg(QString::fromStdString(w->GetPeerID()));
+            }
+        }
+        return QStringLiteral("ok ") + list.join(',');
+    }
+
+    static QString Members(const CChattingDlg& window)
+    {
+        QStringList ids;
+        const CPartyList& parties = window.ConnectedList();
+        for (auto pos = parties.GetHeadPosition(); pos;)
+            ids << QString::fromStdString(parties.GetNext(pos)->GetID());
+        return ids.join(',');
+    }
+
+    static QString Font(CChattingDlg& window, int faceIndex, int sizeIndex)
+    {
+        if (faceIndex < 0 || faceIndex >= window.FaceCombo()->count() || sizeIndex < 0 ||
+            sizeIndex >= window.SizeCombo()->count())
+            return QStringLiteral("err no such font");
+        // As the user picks them from the lists.
+        window.FaceCombo()->setCurrentIndex(faceIndex);
+        emit window.FaceCombo()->activated(faceIndex);
+        window.SizeCombo()->setCurrentIndex(sizeIndex);
+        emit window.SizeCombo()->activated(sizeIndex);
+        return QStringLiteral("ok %1 %2")
+            .arg(cp949::ToQString(window.GetFontInfo().GetFaceName()))
+            .arg(window.GetFontInfo().m_nSize);
+    }
+
+    // Opens the invite picker of the window and, once it shows, picks the contact and presses OK.
+    QString Invite(CChattingDlg& window, const QString& id)
+    {
+        auto picked = std::make_shared<bool>(false);
+        QTimer::singleShot(100, this, [id, picked] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* picker = qobject_cast<CInviteDlg*>(w);
+                if (!picker || !picker->isVisible())
+                    continue;
+                const QList<QTreeWidgetItem*> rows = picker->List()->findItems(id, Qt::MatchExactly, 0);
+                if (rows.isEmpty()) {
+                    picker->reject();
+                    continue;
+                }
+                rows.first()->setSelected(true);
+                *picked = true;
+                picker->OnOK();
+            }
+        });
+        window.InviteMore();
+        return *picked ? QStringLiteral("ok") : QStringLiteral("err not in the picker");
+    }
+
+    QString GroupMessage(const QString& ids, const QString& text)
+    {
+        if (!Sessions())
+            return QStringLiteral("err no session");
+        std::vector<CClientInfo> members;
+        for (const QString& id : ids.split(',', Qt::SkipEmptyParts)) {
+            CClientInfo member;
+            member.SetID(id.toStdString());
+            members.push_back(member);
+        }
+        CGroupMsgDlg* dlg =
+            Sessions()->GroupMsgDlgs().Open(Sessions()->Senders(), QStringLiteral("친구"), members);
+        if (!dlg)
+            return QStringLiteral("err no window");
+        dlg->TextEdit()->setPlainText(text);
+        dlg->OnOK();
+        return QStringLiteral("ok");
+    }
+
+    DrivenMessenger& m_messenger;
+    QSocketNotifier m_stdin;
+    QByteArray m_pending;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    CMessengerDlg::Services services;
+    services.links = CreateNetLinkFactory();
+    services.probe = std::make_shared<AudioOnly>();
+    DrivenMessenger messenger(QApplication::arguments(), std::move(services));
+    int exitCode = 0;
+    if (!messenger.OnInitDialog(exitCode))
+        return exitCode;
+    messenger.show();
+    Driver driver(messenger);
+    std::cout << "=> ok driver" << std::endl;
+    return QApplication::exec();
+}
