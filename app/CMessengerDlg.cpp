@@ -10,6 +10,7 @@
 #include "app/CMessageBoxes.h"
 #include "app/CPasswordStore.h"
 #include "app/CPrFlows.h"
+#include "app/CSessionControl.h"
 #include "common/CRegSettings.h"
 #include "common/Cp949.h"
 #include "common/WriteLog.h"
@@ -54,6 +55,7 @@ CMessengerDlg::CMessengerDlg(const QStringList& argv, Services services, QWidget
     m_dwLocalIP = ntohl(inet_addr(m_szLocalIP));
     BuildMenus();
     CreatePrFlows();
+    CreateSessions();
 }
 
 CMessengerDlg::~CMessengerDlg()
@@ -159,6 +161,7 @@ void CMessengerDlg::CreatePanels(int flag)
     m_pPrFlows->SetBuddyPanel(panel);
     if (panel)
         connect(panel, &CBuddyPanelDlg::Command, this, &CMessengerDlg::OnPanelCommand, Qt::UniqueConnection);
+    ConnectPanelSessions();
     m_pBuddyPanelDlg->hide();
     if (!m_pLogInDlg) {
         m_pLogInDlg = new CLogInDlg(this, flag, centralArea());
@@ -301,6 +304,10 @@ void CMessengerDlg::OnDestroy()
     if (m_bDestroyed)
         return;
     m_bDestroyed = true;
+    // The session windows say goodbye while the link and the contacts still exist.
+    EndSessions();
+    delete m_pSessions;
+    m_pSessions = nullptr;
     StopInitThread();
     delete m_pBuddyPanelDlg.data();
     delete m_pLogInDlg.data();

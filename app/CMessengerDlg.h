@@ -3,6 +3,7 @@
 #include "app/CCommandLine.h"
 #include "app/CLogInDlg.h"
 #include "app/CServerLinks.h"
+#include "app/ISessionContext.h"
 #include "net/ICSSHandler.h"
 #include "net/IPRHandler.h"
 
@@ -23,6 +24,8 @@
 class CActivityHook;
 class CByteStream;
 class CPrFlows;
+class CSessionControl;
+class CWavePlayer;
 class CLogInDlg;
 class ICapabilityProbe;
 class IPasswordStore;
@@ -33,7 +36,7 @@ class QSystemTrayIcon;
 // The messenger's main window and the owner of the whole client: the two server links, the panels, the
 // timers, the tray icon and the log-in state machine. Everything here runs on the GUI thread except the
 // capability probe of a log-in.
-class CMessengerDlg : public QMainWindow, public IPRHandler, public ICSSHandler
+class CMessengerDlg : public QMainWindow, public IPRHandler, public ICSSHandler, public ISessionContext
 {
     Q_OBJECT
 public:
@@ -153,6 +156,34 @@ public:
     // Commands of the contact panel: the own status menu, the nickname and the add-contact button.
     void OnPanelCommand(int id);
 
+    // The sessions: IM windows, history, popups and group messages (CSessionControl does the work).
+    CSessionControl* Sessions() const { return m_pSessions; }
+    void OnCSSInstant(const CSSInstantMsg& m) override;
+    void OnCSSInvite(const CSSInviteMsg& m) override;
+    void OnCSSAckInvite(const CSSInviteMsg& m) override;
+    void OnCSSNackInvite(const CSSNackInviteMsg& m) override;
+    void OnCSSProceeding(const CSSProceedingMsg& m) override;
+    void OnCSSAlert(const CSSInviteMsg& m) override;
+    void OnCSSBye(const CSSByeMsg& m, int received) override;
+    void OnCSSIndication(const CSSIndicationMsg& m) override;
+    void OnCSSGroupMsg(const CSSGroupMsg& m) override;
+    // The session commands of the menus and the panel (IM window, group message, history): true
+    // when the command was one of them.
+    bool OnSessionCommand(int id);
+    // The contact panel's request for a session with a contact (its double click).
+    void OnStartSession(int sessionType, const CClientInfo& contact);
+
+    // ISessionContext
+    std::string GetLocalID() const override;
+    void GetMyInfo(CClientInfo& out) const override;
+    bool GetUserInfo(std::string_view id, CClientInfo& out) const override;
+    void GetOnlineUserList(std::vector<CClientInfo>& out) const override;
+    bool GetOnlineUser(std::vector<CClientInfo>& out, std::string_view id) const override;
+    bool GetSelectedBuddy(CClientInfo& out) const override;
+    bool IsPopupOn() const override;
+    void PlayWave(const QString& name) override;
+    QWidget* MainWidget() const override;
+
     // Read by the panels and by tests.
     CLogInDlg* LogInDlg() const { return m_pLogInDlg; }
     QWidget* BuddyPanel() const { return m_pBuddyPanelDlg; }
@@ -199,6 +230,12 @@ private:
     void OnDestroy();
     void ReadTimerPeriods();
     void CreatePrFlows();
+    void CreateSessions();
+    void ConnectPanelSessions();
+    void StartSessions();
+    void EndSessions();
+    void OpenGroupMessage();
+    void OpenHistoryViewer();
     void StartPrFlows();
     void OnBlinkTick();
     void OnAutoAwayTick();
@@ -213,7 +250,9 @@ private:
     std::unique_ptr<CPrLink> m_pPRSignal;
     std::unique_ptr<CCssLink> m_pCSSSignal;
     std::unique_ptr<CActivityHook> m_pHook;
-    CPrFlows* m_pPrFlows = nullptr; // child of this window
+    CPrFlows* m_pPrFlows = nullptr;         // child of this window
+    CSessionControl* m_pSessions = nullptr; // child of this window, deleted before the links
+    CWavePlayer* m_pWavePlayer = nullptr;   // child of this window
 
     std::array<QTimer, kTimerCount> m_timers;
     std::array<int, kTimerCount> m_periods{};

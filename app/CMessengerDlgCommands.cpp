@@ -25,6 +25,8 @@ void CMessengerDlg::OnPanelCommand(int id)
 {
     if (m_nMyStatus == 0)
         return;
+    if (OnSessionCommand(id))
+        return;
     for (const StatusCommand& command : kStatusCommands) {
         if (command.id != id)
             continue;

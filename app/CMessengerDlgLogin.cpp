@@ -373,6 +373,7 @@ void CMessengerDlg::OnCSSAckLogin()
             panel->SetViewMode(m_nGroupType);
     }
     DeletePRSignal();
+    StartSessions();
     m_pActSettings->setEnabled(true);
     StopLoadingBlink();
     m_nMyStatus = 2;
@@ -461,6 +462,7 @@ void CMessengerDlg::ResetToLogOut(const QString& text)
 
 void CMessengerDlg::ResetToLogOut(const QString& text, Relogin relogin)
 {
+    EndSessions();
     m_nMyStatus = 0;
     m_bAttemptRunning = false;
     if (relogin == Relogin::Never)

@@ -3,6 +3,7 @@
 #include "app/CLogInDlg.h"
 #include "app/CMessageBoxes.h"
 #include "app/CMessengerDlg.h"
+#include "app/CSessionControl.h"
 #include "common/WriteLog.h"
 
 #include <QMenu>
@@ -108,6 +109,8 @@ void CMessengerDlg::SetStatus(int status)
 {
     if (m_pCSSSignal)
         m_pCSSSignal->SendStatus(static_cast<std::uint32_t>(status));
+    if (m_pSessions)
+        m_pSessions->ChattingDlgList().UpdateMyStatus(status);
     WriteLog(this, "Send --> CSS SetStatus Msg : %u", static_cast<unsigned>(status));
 }
 

@@ -48,6 +48,7 @@ struct LinkScript
     int keepAlives = 0;
     int logOuts = 0;
     std::vector<std::uint32_t> statuses;
+    std::vector<std::vector<std::uint8_t>> cssRaw; // what went out through the CSS link's raw send
     std::vector<PRHeader> prHeaders;
     std::vector<PRAuthenticationRequest> authRequests;
     CCssLoginFields lastLogin;
@@ -162,7 +163,11 @@ public:
         m_script.statuses.push_back(status);
         return 1;
     }
-    int SendRaw(const CByteStream&) override { return 1; }
+    int SendRaw(const CByteStream& stream) override
+    {
+        m_script.cssRaw.emplace_back(stream.Data(), stream.Data() + stream.Size());
+        return 1;
+    }
     void Close() override { m_bClosed = true; }
     void Drop(int error) { emit UMCSSDisconnect(error); }
     ICSSHandler* Handler() const { return m_handler; }

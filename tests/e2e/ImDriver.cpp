@@ -151,7 +151,7 @@ private:
         if (command == "windows")
             return Windows();
         if (command == "quit") {
-            QTimer::singleShot(0, qApp, &QApplication::quit);
+            QTimer::singleShot(0, &m_messenger, [this] { m_messenger.EndProgram(); });
             return QStringLiteral("ok");
         }
         if (command == "echo") {

@@ -1,0 +1,157 @@
+#pragma once
+
+#include "app/CCssSenders.h"
+#include "app/ISessionContext.h"
+#include "conversations/CChatOpenInfo.h"
+#include "conversations/CChattingDlgList.h"
+#include "conversations/CGroupMsgDlgList.h"
+#include "conversations/CMessageHistory.h"
+#include "conversations/CNoticeDlgList.h"
+#include "conversations/CPopWndStack.h"
+#include "conversations/IChattingHost.h"
+#include "net/ICSSHandler.h"
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CSSChannelAttach;
+
+// The sessions of the main window: it builds the CSS session messages (through CCssSenders),
+// receives the session messages of the CSS link and hands each to the window it belongs to, and
+// keeps the IM windows, the question boxes, the notification popups, the chat history and the
+// group message windows. It is what an IM window sees of the main window (IChattingHost).
+//
+// This build opens no voice, video, file transfer, escort-browsing or conference window: such
+// invitations are refused, and the answers about those media reach the IM window's media
+// operations, or are logged as not found.
+class CSessionControl : public QObject, public IChattingHost, public ICSSHandler
+{
+    Q_OBJECT
+public:
+    // Makes an IM window for a request, initialised and shown; null when it could not be made.
+    // The caller owns it (CChattingDlgList frees it through Destroy).
+    using WindowFactory = std::function<IChattingWindow*(IChattingHost& host, const CClientInfo& peer,
+                                                         const CChatOpenInfo& open, QWidget* parent)>;
+
+    static constexpr std::uint32_t SF_AUDIO = CCssSenders::SF_AUDIO;
+    static constexpr std::uint32_t SF_VIDEO = CCssSenders::SF_VIDEO;
+    static constexpr std::uint32_t SF_TEXTCHAT = CCssSenders::SF_TEXTCHAT;
+    static constexpr std::uint32_t SF_EBS = CCssSenders::SF_EBS;
+    static constexpr std::uint32_t SF_FT = CCssSenders::SF_FT;
+    static constexpr std::uint32_t SF_IM = CCssSenders::SF_IM;
+    static constexpr std::uint32_t SF_DOC_FT = CCssSenders::SF_DOC_FT;
+    // The session flag of a conference refusal.
+    static constexpr std::uint32_t kConfNackFlag = 0x80;
+    static constexpr std::uint32_t kCallPC2PC = 1;
+    static constexpr std::uint32_t kCallConf = 5;
+
+    // send: the CSS link's raw send (0 without link). localHandler receives the messages the
+    // senders build with send 0; null means this object.
+    CSessionControl(ISessionContext& context, CCssSenders::SendFn send, ICSSHandler* localHandler = nullptr,
+                    QObject* parent = nullptr);
+    ~CSessionControl() override;
+
+    // The IM windows are made by this (tests hand in fakes); the default makes CChattingDlg.
+    void SetWindowFactory(WindowFactory factory) { m_factory = std::move(factory); }
+    static WindowFactory DefaultWindowFactory();
+
+    // After the CSS log-in: the own identity of every message and the own history folder.
+    void OnLogIn(const CCssIdentity& identity);
+    // Back to logged out, or the end of the program: every session window closes.
+    void OnLogOut();
+
+    // Finds or makes the IM window of a request; null when none is found or made, or when an
+    // existing window is not meant to take this request.
+    IChattingWindow* GetChattingDlg(CClientInfo peer, const CChatOpenInfo& open);
+    // An IM window with the contact selected in the contact panel.
+    IChattingWindow* StartSessionWithSelected(std::uint32_t sessionType);
+    // An IM window with a given contact (the peer is already chosen).
+    IChattingWindow* StartSessionWith(const CClientInfo& contact, std::uint32_t sessionType);
+    // An IM window with the contact of that ID (a popup click).
+    IChattingWindow* OpenChatWithUser(std::string_view id);
+
+    // The reason text of a received refusal: busy for cause 0 or 3, refused otherwise.
+    static void GetNackCauseText(QString& out, std::uint32_t cause);
+
+    // The CSS session messages (the main window forwards them).
+    void OnCSSInstant(const CSSInstantMsg& m) override;
+    void OnCSSInvite(const CSSInviteMsg& m) override;
+    void OnCSSAckInvite(const CSSInviteMsg& m) override;
+    void OnCSSNackInvite(const CSSNackInviteMsg& m) override;
+    void OnCSSProceeding(const CSSProceedingMsg& m) override;
+    void OnCSSAlert(const CSSInviteMsg& m) override;
+    void OnCSSBye(const CSSByeMsg& m, int received) override;
+    void OnCSSIndication(const CSSIndicationMsg& m) override;
+    void OnCSSGroupMsg(const CSSGroupMsg& m) override;
+
+    // IChattingHost
+    void SetInvite(std::uint32_t inviteType, std::uint32_t callType, std::uint32_t sessionFlag,
+                   const CClientInfo& peer, const CClientInfo& own, const std::vector<CClientInfo>& reInvite,
+                   int send) override;
+    void SetAck(std::uint32_t inviteType, std::uint32_t callType, std::uint32_t sessionFlag,
+                const CClientInfo& peer, const CClientInfo& own, int send) override;
+    void SetInviteNAK(std::uint32_t callType, std::uint32_t sessionFlag, const CClientInfo& peer, int send,
+                      std::uint32_t cause) override;
+    void SetBye(std::uint32_t callType, std::uint32_t sessionFlag, const CClientInfo& peer, int send,
+                std::uint32_t cause) override;
+    int AllocSSRC(std::uint32_t callType, std::uint32_t sessionFlag, std::uint32_t& out) override;
+    int SetInstant(std::uint32_t confID, std::string_view id, std::string_view text,
+                   const CFontInfo& font) override;
+    void SetInstantToList(const std::vector<std::string>& ids, std::uint32_t confID, std::string_view text,
+                          const CFontInfo& font) override;
+    void GetMyInfo(CClientInfo& out) const override;
+    bool GetUserInfo(std::string_view id, CClientInfo& out) const override;
+    void GetOnlineUserList(std::vector<CClientInfo>& out) const override;
+    bool GetOnlineUser(std::vector<CClientInfo>& out, std::string_view id) const override;
+    bool IsPopupOn() const override;
+    void RaisePopup(const QString& text, QWidget* chatWindow) override;
+    void PlayWave(const QString& name) override;
+    void OnChattingDlgClosed(std::string_view peerID, std::uint32_t confID) override;
+
+    CChattingDlgList& ChattingDlgList() { return m_chattingDlgList; }
+    const CChattingDlgList& ChattingDlgList() const { return m_chattingDlgList; }
+    CCssSenders& Senders() { return m_senders; }
+    CMessageHistory& History() { return m_history; }
+    CGroupMsgDlgList& GroupMsgDlgs() { return m_groupMsgDlgs; }
+    CPopWndStack& Popups() { return m_popups; }
+    CNoticeDlgList& Notices() { return m_notices; }
+
+private:
+    // The IM window of a conversation message: by ConfID, then by the sender's ID.
+    IChattingWindow* FindWindow(std::uint32_t confID, std::string_view callerID) const;
+    // A peer record made from the fixed fields of an invitation.
+    static CClientInfo PeerFromInvite(const CSSInviteMsg& m);
+    static void TakeChannel(CClientInfo& peer, const CSSChannelAttach& channel);
+    void TakeContact(CClientInfo& peer) const;
+    void RefuseMedium(const CClientInfo& peer, std::uint32_t medium);
+    void CancelQuestion(std::uint32_t confID);
+
+    void PC2PC_Invite(const CSSInviteMsg& m);
+    void CONF_Invite(const CSSInviteMsg& m);
+    void PC2PC_Ack(const CSSInviteMsg& m);
+    void CONF_Ack(const CSSInviteMsg& m);
+    void PC2PC_nack(const CSSNackInviteMsg& m);
+    void CONF_nack(const CSSNackInviteMsg& m);
+    void PC2PC_Alert(const CSSInviteMsg& m);
+    void CONF_Alert(const CSSInviteMsg& m);
+    void PC2PC_Bye(const CSSByeMsg& m);
+    void CONF_Bye(const CSSByeMsg& m);
+
+    ISessionContext& m_context;
+    CCssSenders m_senders;
+    WindowFactory m_factory;
+    CChattingDlgList m_chattingDlgList;
+    // The window list counts as made once the first window was asked for (messages for a
+    // conversation before that find no list).
+    bool m_bHaveChattingDlgList = false;
+    CNoticeDlgList m_notices;
+    CPopWndStack m_popups;
+    CMessageHistory m_history;
+    CGroupMsgDlgList m_groupMsgDlgs;
+};
