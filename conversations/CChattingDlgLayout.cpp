@@ -168,7 +168,8 @@ void CChattingDlg::LayoutControls()
     m_pFaceLabel->setGeometry(2, t + 10, 30, 14);
     m_pFaceCombo->setGeometry(32, t + 6, 71, 22);
     m_pSizeLabel->setGeometry(108, t + 10, 28, 14);
-    m_pSizeCombo->setGeometry(138, t + 6, 35, 22);
+    // 40 wide rather than 35: this style's arrow would hide the second digit of "10" to "14".
+    m_pSizeCombo->setGeometry(138, t + 6, 40, 22);
     m_pBold->setGeometry(179, t + 8, 19, 19);
     m_pItalic->setGeometry(198, t + 8, 19, 19);
     m_pUnderline->setGeometry(217, t + 8, 19, 19);

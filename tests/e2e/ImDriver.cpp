@@ -183,6 +183,8 @@ private:
             return QStringLiteral("ok ") + Members(*window);
         if (command == "invite")
             return Invite(*window, line.section(' ', 2, 2));
+        if (command == "grab")
+            return window->grab().save(rest2) ? QStringLiteral("ok") : QStringLiteral("err not saved");
         if (command == "close") {
             window->close();
             return QStringLiteral("ok");
