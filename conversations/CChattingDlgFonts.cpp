@@ -14,28 +14,8 @@
 
 namespace {
 
-struct ToggleBitmaps
-{
-    int id;
-    int off;
-    int on;
-    std::uint32_t bit;
-};
-constexpr ToggleBitmaps kToggles[] = {
-    {CChattingDlg::kBold, 469, 470, CFontInfo::kBold},
-    {CChattingDlg::kItalic, 471, 472, CFontInfo::kItalic},
-    {CChattingDlg::kUnderline, 467, 468, CFontInfo::kUnderline},
-};
-
-const ToggleBitmaps* FindToggle(int id)
-{
-    for (const ToggleBitmaps& t : kToggles) {
-        if (t.id == id) {
-            return &t;
-        }
-    }
-    return nullptr;
-}
+using fontformat::FindEffectToggle;
+using fontformat::kEffectToggles;
 
 // The parts of a '#'-separated text, each read the way atoi reads (leading number, else 0); empty
 // when the text does not hold exactly count - 1 separators.
@@ -120,7 +100,7 @@ void CChattingDlg::ApplySavedEffects()
     if (!settings.ReadDword(reg::kIMFontType.section, reg::kIMFontType.name, effects)) {
         return;
     }
-    for (const ToggleBitmaps& t : kToggles) {
+    for (const fontformat::EffectToggle& t : kEffectToggles) {
         if (effects & t.bit) {
             OnToggle(t.id);
         }
@@ -149,7 +129,7 @@ void CChattingDlg::OnSizeChanged(int index)
 
 void CChattingDlg::OnToggle(int controlId)
 {
-    const ToggleBitmaps* t = FindToggle(controlId);
+    const fontformat::EffectToggle* t = FindEffectToggle(controlId);
     if (!t) {
         return;
     }
@@ -166,7 +146,7 @@ void CChattingDlg::OnToggle(int controlId)
 
 void CChattingDlg::ShowToggleState(int controlId, bool on)
 {
-    const ToggleBitmaps* t = FindToggle(controlId);
+    const fontformat::EffectToggle* t = FindEffectToggle(controlId);
     CHoverButton* button = t ? Button(static_cast<ControlId>(controlId)) : nullptr;
     if (!button) {
         return;

@@ -2,6 +2,7 @@
 #include "conversations/CChattingDlg.h"
 
 #include "conversations/CChatView.h"
+#include "conversations/FontFormat.h"
 #include "ui/CColorPickerButton.h"
 #include "ui/CHoverButton.h"
 #include "ui/CStatusButton.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-const char* const kFaces[] = {"굴림체", "바탕체", "궁서체", "돋움체"};
 const QColor kPanelColor(196, 209, 249);
 const QColor kStripColor(131, 140, 227);
 constexpr int kStripHeight = 35;
@@ -51,7 +51,7 @@ void CChattingDlg::CreateControls()
         label->setPalette(pal);
     }
     m_pFaceCombo = new QComboBox(this);
-    for (const char* face : kFaces) {
+    for (const char* face : fontformat::kFaceNames) {
         m_pFaceCombo->addItem(QString::fromUtf8(face));
     }
     m_pFaceCombo->setToolTip(QStringLiteral("글꼴 선택"));

@@ -27,32 +27,11 @@
 
 namespace {
 
-const char* const kFaces[] = {"굴림체", "바탕체", "궁서체", "돋움체"};
 constexpr int kTitleBitmap = 331;
 const QColor kBandColor(131, 140, 227);
 
-struct ToggleBitmaps
-{
-    int id;
-    int off;
-    int on;
-    std::uint32_t bit;
-};
-constexpr ToggleBitmaps kToggles[] = {
-    {CGroupMsgDlg::kBold, 469, 470, CFontInfo::kBold},
-    {CGroupMsgDlg::kItalic, 471, 472, CFontInfo::kItalic},
-    {CGroupMsgDlg::kUnderline, 467, 468, CFontInfo::kUnderline},
-};
-
-const ToggleBitmaps* FindToggle(int id)
-{
-    for (const ToggleBitmaps& t : kToggles) {
-        if (t.id == id) {
-            return &t;
-        }
-    }
-    return nullptr;
-}
+using fontformat::FindEffectToggle;
+using fontformat::kEffectToggles;
 
 } // namespace
 
@@ -86,7 +65,7 @@ void CGroupMsgDlg::CreateControls()
     m_pColor = color;
     QAbstractButton** toggles[] = {&m_pBold, &m_pItalic, &m_pUnderline};
     for (int i = 0; i < 3; ++i) {
-        auto* button = new CHoverButton(kToggles[i].id, this);
+        auto* button = new CHoverButton(kEffectToggles[i].id, this);
         connect(button, &CHoverButton::CommandClicked, this, &CGroupMsgDlg::OnToggle);
         *toggles[i] = button;
     }
@@ -108,12 +87,12 @@ void CGroupMsgDlg::CreateControls()
     for (int i = 0; i < 3; ++i) {
         auto* button = new QToolButton(this);
         button->setText(QString::fromLatin1(labels[i]));
-        const int id = kToggles[i].id;
+        const int id = kEffectToggles[i].id;
         connect(button, &QToolButton::clicked, this, [this, id] { OnToggle(id); });
         *toggles[i] = button;
     }
 #endif
-    for (const ToggleBitmaps& t : kToggles) {
+    for (const fontformat::EffectToggle& t : kEffectToggles) {
         ShowToggleState(t.id, false);
     }
     m_pText->setAcceptRichText(false);
@@ -122,7 +101,7 @@ void CGroupMsgDlg::CreateControls()
     m_pFaceLabel = new QLabel(QStringLiteral("글 꼴"), this);
     m_pSizeLabel = new QLabel(QStringLiteral("크 기"), this);
     m_pFaceBox = new QComboBox(this);
-    for (const char* face : kFaces) {
+    for (const char* face : fontformat::kFaceNames) {
         m_pFaceBox->addItem(QString::fromUtf8(face));
     }
     m_pSizeBox = new QComboBox(this);
@@ -153,7 +132,7 @@ QAbstractButton* CGroupMsgDlg::ToggleButton(ControlId id) const
 
 void CGroupMsgDlg::ShowToggleState(int controlId, bool on)
 {
-    const ToggleBitmaps* t = FindToggle(controlId);
+    const fontformat::EffectToggle* t = FindEffectToggle(controlId);
     QAbstractButton* button = t ? ToggleButton(static_cast<ControlId>(controlId)) : nullptr;
     if (!button) {
         return;
@@ -169,7 +148,7 @@ void CGroupMsgDlg::ShowToggleState(int controlId, bool on)
 
 void CGroupMsgDlg::OnToggle(int controlId)
 {
-    const ToggleBitmaps* t = FindToggle(controlId);
+    const fontformat::EffectToggle* t = FindEffectToggle(controlId);
     if (!t) {
         return;
     }

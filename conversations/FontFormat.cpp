@@ -31,4 +31,14 @@ QTextCharFormat ToCharFormat(const CFontInfo& font)
     return format;
 }
 
+const EffectToggle* FindEffectToggle(int controlId)
+{
+    for (const EffectToggle& t : kEffectToggles) {
+        if (t.id == controlId) {
+            return &t;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace fontformat

@@ -4,6 +4,7 @@
 // through standard input) logged in with one of the seeded IDs, with folders of its own.
 
 #include "common/Cp949.h"
+#include "tests/e2e/LineEscape.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -111,7 +112,7 @@ public:
         });
     }
 
-    QString View(const QString& conf) { return Unescape(Ask("view " + conf)); }
+    QString View(const QString& conf) { return UnescapeLine(Ask("view " + conf)); }
 
     bool ViewShows(const QString& conf, const QString& text)
     {
@@ -136,8 +137,6 @@ public:
 
     const QString& ID() const { return m_id; }
 
-    static QString Escape(QString text) { return text.replace('\\', "\\\\").replace('\n', "\\n"); }
-
 private:
     QString Answer()
     {
@@ -153,20 +152,6 @@ private:
                 break;
         }
         return QStringLiteral("err no answer");
-    }
-
-    static QString Unescape(const QString& text)
-    {
-        QString out;
-        for (int i = 0; i < text.size(); ++i) {
-            if (text[i] == '\\' && i + 1 < text.size()) {
-                ++i;
-                out += text[i] == 'n' ? QChar('\n') : text[i];
-            } else {
-                out += text[i];
-            }
-        }
-        return out;
     }
 
     QString m_program;

@@ -19,6 +19,7 @@
 #include "conversations/CGroupMsgDlg.h"
 #include "conversations/CGroupMsgDlgList.h"
 #include "net/CSSInstantMsg.h"
+#include "tests/e2e/LineEscape.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -78,24 +79,8 @@ void DrivenMessenger::Echo(std::uint32_t confID)
     window->SendText();
 }
 
-QString Escape(QString text)
-{
-    return text.replace('\\', "\\\\").replace('\n', "\\n").replace(QChar(0x2029), "\\n");
-}
-
-QString Unescape(const QString& text)
-{
-    QString out;
-    for (int i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size()) {
-            ++i;
-            out += text[i] == 'n' ? QChar('\n') : text[i];
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
+using e2e::EscapeLine;
+using e2e::UnescapeLine;
 
 class Driver : public QObject
 {
@@ -159,7 +144,7 @@ private:
             return QStringLiteral("ok");
         }
         if (command == "groupmsg")
-            return GroupMessage(arg1, Unescape(rest2));
+            return GroupMessage(arg1, UnescapeLine(rest2));
         if (command == "lastfont")
             return QStringLiteral("ok %1 %2 %3")
                 .arg(m_messenger.instants)
@@ -171,12 +156,12 @@ private:
         if (command == "font")
             return Font(*window, line.section(' ', 2, 2).toInt(), line.section(' ', 3, 3).toInt());
         if (command == "send") {
-            window->InputBox()->setPlainText(Unescape(rest2));
+            window->InputBox()->setPlainText(UnescapeLine(rest2));
             window->SendText();
             return QStringLiteral("ok");
         }
         if (command == "view")
-            return QStringLiteral("ok ") + Escape(window->ChatView()->toPlainText());
+            return QStringLiteral("ok ") + EscapeLine(window->ChatView()->toPlainText());
         if (command == "pingpong")
             return PingPong(*window, line.section(' ', 2, 2).toInt());
         if (command == "members")
