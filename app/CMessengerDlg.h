@@ -170,8 +170,13 @@ public:
     // The session commands of the menus and the panel (IM window, group message, history): true
     // when the command was one of them.
     bool OnSessionCommand(int id);
+    // The pop-up menu of a contact (status not 0, one row) or of a group; each action carries its
+    // command in data().
+    std::unique_ptr<QMenu> CreateBuddyContextMenu(int status, int selectedCount);
     // The contact panel's request for a session with a contact (its double click).
     void OnStartSession(int sessionType, const CClientInfo& contact);
+    // A right click in the contact panel: the pop-up menu at the cursor.
+    void OnBuddyContextMenu(int defaultGroup, int status, int selectedCount, const QPoint& globalPos);
 
     // ISessionContext
     std::string GetLocalID() const override;

@@ -11,6 +11,8 @@
 #include "conversations/CMessageHistoryDlg.h"
 #include "net/CByteStream.h"
 
+#include <QMenu>
+
 namespace {
 
 constexpr int kCommandInstantMessage = 32776;
@@ -47,6 +49,33 @@ void CMessengerDlg::ConnectPanelSessions()
     if (!panel || !m_pSessions)
         return;
     connect(panel, &CBuddyPanelDlg::StartSession, this, &CMessengerDlg::OnStartSession, Qt::UniqueConnection);
+    connect(panel, &CBuddyPanelDlg::UMBuddyContextMenu, this, &CMessengerDlg::OnBuddyContextMenu,
+            Qt::UniqueConnection);
+}
+
+std::unique_ptr<QMenu> CMessengerDlg::CreateBuddyContextMenu(int status, int selectedCount)
+{
+    auto menu = std::make_unique<QMenu>();
+    const auto add = [this, &menu](const QString& text, int command) {
+        menu->addAction(text, this, [this, command] { OnSessionCommand(command); })->setData(command);
+    };
+    // A single contact gets the contact menu, a group or several rows the group menu.
+    if (status != 0 && selectedCount < 2) {
+        add(QStringLiteral("인스턴트 메시지 (&S)"), kCommandInstantMessage);
+        add(QStringLiteral("메시지 기록 (&H)"), kCommandHistory);
+    } else {
+        add(QStringLiteral("그룹 메시지 보내기"), kCommandGroupMessage);
+    }
+    return menu;
+}
+
+void CMessengerDlg::OnBuddyContextMenu(int /*defaultGroup*/, int status, int selectedCount,
+                                       const QPoint& globalPos)
+{
+    if (!m_pSessions)
+        return;
+    const std::unique_ptr<QMenu> menu = CreateBuddyContextMenu(status, selectedCount);
+    menu->exec(globalPos);
 }
 
 void CMessengerDlg::OnStartSession(int sessionType, const CClientInfo& contact)

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,28 @@ TEST_F(SessionWiringTest, InstantMessageCommandWithoutSelectionOpensNothing)
     m_dlg->OnPanelCommand(32806);
     EXPECT_TRUE(m_dlg->Sessions()->ChattingDlgList().IsEmpty());
     EXPECT_TRUE(m_dlg->Sessions()->GroupMsgDlgs().Windows().isEmpty());
+}
+
+TEST_F(SessionWiringTest, ContactAndGroupMenusCarryTheSessionCommands)
+{
+    const struct
+    {
+        int status;
+        int selected;
+        std::vector<int> commands;
+    } cases[] = {
+        {2, 1, {32776, 32806}}, // one contact
+        {1, 1, {32776, 32806}}, // an offline contact too
+        {0, 1, {32831}},        // a group row
+        {2, 3, {32831}},        // several rows
+    };
+    for (const auto& c : cases) {
+        const std::unique_ptr<QMenu> menu = m_dlg->CreateBuddyContextMenu(c.status, c.selected);
+        std::vector<int> commands;
+        for (const QAction* action : menu->actions())
+            commands.push_back(action->data().toInt());
+        EXPECT_EQ(commands, c.commands) << c.status << " " << c.selected;
+    }
 }
 
 } // namespace
