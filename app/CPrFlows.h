@@ -6,6 +6,7 @@
 #include "contacts/CAddRequestDlg.h"
 #include "contacts/CBuddyPanelDlg.h"
 #include "contacts/CSearchDlg.h"
+#include "net/ICSSHandler.h" // declares the PR messages the flows handle
 #include "net/PRElements.h"
 
 #include <QByteArray>
@@ -23,28 +24,6 @@
 class CByteStream;
 class IPasswordStore;
 class QWidget;
-
-class PRFavoriteListResponse;
-class PRFavoriteListReject;
-class PRUserStateListResponse;
-class PRUserStateListReject;
-class PRFavoriteUserResponse;
-class PRFavoriteUserReject;
-class PRUpdateClientPasswordResponse;
-class PRUpdateClientPasswordReject;
-class PRUpdateClientInfoResponse;
-class PRUpdateClientInfoReject;
-class PRChangeClientInfoRequest;
-class PRSearchClientInfoResponse;
-class PRSearchClientInfoReject;
-class PRUserStateIndication;
-class PRFavoriteGroupListResponse;
-class PRFavoriteGroupListReject;
-class PRFavoriteGroupResponse;
-class PRFavoriteGroupReject;
-class PRForcedLogoutIndication;
-class PRUserBlockingResponse;
-class PRFavoriteRequest;
 
 // The account, presence and favourites requests that travel inside the CSS link after log-in, and
 // the main window's handling of every answer and push. Owned by the main window; everything runs

@@ -9,6 +9,7 @@
 #include "media/CVideoWindow.h"
 #include "media/SessionType.h"
 #include "media/VideoFixtures.h"
+#include "media/VideoRecorders.h"
 #include "platform/camera/CTestPatternCamera.h"
 
 #include <gtest/gtest.h>
@@ -24,40 +25,6 @@
 using namespace VideoFixtures;
 
 namespace {
-
-struct RecordingNotify : CMediaNotify
-{
-    std::mutex lock;
-    std::vector<int> ready;
-    void OnSoundDetection(const std::string&, int) override {}
-    void OnVideoCaptureReady(int connected) override
-    {
-        std::lock_guard l(lock);
-        ready.push_back(connected);
-    }
-    void OnMessageBox(const std::string&, const std::string&) override {}
-};
-
-struct RecordingWindow : CVideoWindow
-{
-    std::mutex lock;
-    std::vector<CVideoImage> images;
-    void OnVideoImage(CVideoImage image) override
-    {
-        std::lock_guard l(lock);
-        images.push_back(std::move(image));
-    }
-    size_t Count()
-    {
-        std::lock_guard l(lock);
-        return images.size();
-    }
-    CVideoImage Last()
-    {
-        std::lock_guard l(lock);
-        return images.back();
-    }
-};
 
 struct Side
 {

@@ -12,6 +12,7 @@
 #include "media/H261PayloadHeader.h"
 #include "media/SessionType.h"
 #include "media/VideoFixtures.h"
+#include "media/VideoRecorders.h"
 #include "platform/camera/CTestPatternCamera.h"
 
 #include <gtest/gtest.h>
@@ -21,35 +22,6 @@
 using namespace VideoFixtures;
 
 namespace {
-
-struct RecordingNotify : CMediaNotify
-{
-    std::mutex lock;
-    std::vector<int> ready;
-    void OnSoundDetection(const std::string&, int) override {}
-    void OnVideoCaptureReady(int connected) override
-    {
-        std::lock_guard l(lock);
-        ready.push_back(connected);
-    }
-    void OnMessageBox(const std::string&, const std::string&) override {}
-};
-
-struct RecordingWindow : CVideoWindow
-{
-    std::mutex lock;
-    std::vector<CVideoImage> images;
-    void OnVideoImage(CVideoImage image) override
-    {
-        std::lock_guard l(lock);
-        images.push_back(std::move(image));
-    }
-    size_t Count()
-    {
-        std::lock_guard l(lock);
-        return images.size();
-    }
-};
 
 // One pixel in the camera's layout (bottom-up rows of blue, green, red).
 void SetPixel(std::vector<uint8_t>& bgr, int x, int y, int r, int g, int b)
