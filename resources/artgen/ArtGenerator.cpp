@@ -14,6 +14,9 @@ void DrawFrameArt();
 void DrawSliderArt();
 void DrawChatArt();
 void DrawPanelArt();
+void DrawLoginArt();
+void DrawContactArt();
+void DrawPopupArt();
 } // namespace artgen
 
 int main(int argc, char** argv)
@@ -32,5 +35,8 @@ int main(int argc, char** argv)
     artgen::DrawSliderArt();
     artgen::DrawChatArt();
     artgen::DrawPanelArt();
+    artgen::DrawLoginArt();
+    artgen::DrawContactArt();
+    artgen::DrawPopupArt();
     return 0;
 }

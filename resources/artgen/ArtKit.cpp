@@ -2,7 +2,11 @@
 
 #include <QDir>
 #include <QFont>
+#include <QFontMetricsF>
+#include <QLinearGradient>
 #include <QPainterPath>
+
+#include <algorithm>
 
 namespace artgen {
 
@@ -90,6 +94,11 @@ void Save(const QImage& image, int id)
 {
     image.convertToFormat(QImage::Format_ARGB32)
         .save(QDir(g_outDir).filePath(QStringLiteral("%1.png").arg(id)));
+}
+
+void SaveNamed(const QImage& image, const QString& name)
+{
+    image.convertToFormat(QImage::Format_ARGB32).save(QDir(g_outDir).filePath(name + QStringLiteral(".png")));
 }
 
 QImage Strip(const QList<QImage>& cells)
@@ -338,6 +347,129 @@ void FaceSet(int w, int h, int normal, int hover, int pressed, bool on, const Gl
     Save(Face(w, h, on ? FaceState::On : FaceState::Normal, glyph), normal);
     Save(Face(w, h, on ? FaceState::OnHover : FaceState::Hover, glyph), hover);
     Save(Face(w, h, on ? FaceState::OnPressed : FaceState::Pressed, glyph), pressed);
+}
+
+QFont LabelFont(int pixelSize, bool bold)
+{
+    QFont font(QStringLiteral("NanumGothic"));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
+namespace {
+
+struct PushLook
+{
+    QColor top, bottom, outline, ink;
+};
+
+PushLook LookOf(LabelStyle style, PushState state)
+{
+    switch (style) {
+    case LabelStyle::Primary:
+        switch (state) {
+        case PushState::Hover:
+            return {kBand.lighter(112), kBand, kBandDeep, Qt::white};
+        case PushState::Pressed:
+            return {kBandDeep, kBandDeep.darker(110), kBandDeep.darker(125), Qt::white};
+        case PushState::Disabled:
+            return {QColor(214, 216, 226), QColor(202, 204, 216), QColor(184, 187, 202),
+                    QColor(246, 246, 250)};
+        case PushState::Normal:
+            break;
+        }
+        return {kBand, kBandDeep, kBandDeep.darker(115), Qt::white};
+    case LabelStyle::Secondary:
+        switch (state) {
+        case PushState::Hover:
+            return {Qt::white, kBandPale, kBand, kBandDeep};
+        case PushState::Pressed:
+            return {kBandLight, kBandLight, kBandDeep, kBandDeep.darker(120)};
+        case PushState::Disabled:
+            return {QColor(246, 246, 248), QColor(240, 240, 243), QColor(206, 208, 216), kGreyInk};
+        case PushState::Normal:
+            break;
+        }
+        return {Qt::white, kBandPale, kBand.darker(105), kInk};
+    case LabelStyle::Quiet:
+        break;
+    }
+    switch (state) {
+    case PushState::Hover:
+        return {Qt::white, Qt::white, kBand, kBandDeep};
+    case PushState::Pressed:
+        return {kBandLight, kBandLight, kBandDeep, kBandDeep.darker(120)};
+    case PushState::Disabled:
+        return {kBandPale, kBandPale, kBandPale, kGreyInk};
+    case PushState::Normal:
+        break;
+    }
+    return {kBandPale, kBandPale, kBandLight, kInk};
+}
+
+} // namespace
+
+QImage LabelFace(int w, int h, const QString& label, LabelStyle style, PushState state,
+                 const CellPainter& glyph, const QColor& backdrop)
+{
+    QImage image = Canvas(w, h);
+    image.fill(backdrop);
+    QPainter p;
+    Begin(p, image);
+    const PushLook look = LookOf(style, state);
+    const qreal shift = state == PushState::Pressed ? 1.0 : 0.0;
+    const QRectF plate(0.5, 0.5, w - 1, h - 1);
+    const qreal radius = style == LabelStyle::Quiet ? 3.0 : std::min<qreal>(h / 2.0, 8.0);
+    QLinearGradient fill(0, 0, 0, h);
+    fill.setColorAt(0, look.top);
+    fill.setColorAt(1, look.bottom);
+    p.setPen(QPen(look.outline, 1));
+    p.setBrush(fill);
+    p.drawRoundedRect(plate, radius, radius);
+    if (style == LabelStyle::Primary && state != PushState::Pressed) {
+        p.setPen(QPen(QColor(255, 255, 255, 70), 1));
+        p.drawLine(QPointF(radius, 1.5), QPointF(w - radius, 1.5));
+    }
+    // The largest label size that fits beside the glyph; a glyph that leaves no room is dropped.
+    const bool bold = style != LabelStyle::Quiet;
+    qreal glyphSide = glyph ? std::min<qreal>(h - 6, 16) : 0;
+    qreal gap = glyph ? 6 : 0;
+    int pixelSize = std::clamp(h / 2, 11, 14);
+    const auto width = [&] {
+        return glyphSide + gap + QFontMetricsF(LabelFont(pixelSize, bold)).horizontalAdvance(label);
+    };
+    while (pixelSize > 11 && width() > w - 10)
+        --pixelSize;
+    if (width() > w - 10)
+        glyphSide = gap = 0;
+    const QFont font = LabelFont(pixelSize, bold);
+    const QFontMetricsF fm(font);
+    const qreal content = glyphSide + gap + fm.horizontalAdvance(label);
+    const qreal left = (w - content) / 2 + shift;
+    if (glyph && glyphSide > 0) {
+        p.save();
+        if (state == PushState::Disabled)
+            p.setOpacity(0.45);
+        glyph(p, QRectF(left, (h - glyphSide) / 2 + shift, glyphSide, glyphSide));
+        p.restore();
+    }
+    p.setFont(font);
+    p.setPen(look.ink);
+    p.drawText(QRectF(left + glyphSide + gap, shift, w, h), Qt::AlignLeft | Qt::AlignVCenter, label);
+    return image;
+}
+
+void LabelFaceSet(int w, int h, const QString& label, LabelStyle style, int normal, int hover, int pressed,
+                  const CellPainter& glyph, const QColor& backdrop)
+{
+    const std::pair<int, PushState> looks[] = {
+        {normal, PushState::Normal}, {hover, PushState::Hover}, {pressed, PushState::Pressed}};
+    for (const auto& [id, state] : looks) {
+        if (id != 0)
+            Save(LabelFace(w, h, label, style, state, glyph, backdrop), id);
+    }
 }
 
 } // namespace artgen

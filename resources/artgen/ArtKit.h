@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QList>
 #include <QPainter>
@@ -48,6 +49,8 @@ QImage Canvas(int w, int h);
 void Begin(QPainter& p, QImage& image);
 // Writes image as "<id>.png" into the output folder.
 void Save(const QImage& image, int id);
+// Writes image as "<name>.png", for art the program looks up by name.
+void SaveNamed(const QImage& image, const QString& name);
 // Cells side by side, each as wide as the first.
 QImage Strip(const QList<QImage>& cells);
 
@@ -89,5 +92,29 @@ using GlyphPainter = std::function<void(QPainter&, const QRectF&, bool on)>;
 QImage Face(int w, int h, FaceState state, const GlyphPainter& glyph);
 // Saves normal, hover and pressed faces of a button with an off and an on look.
 void FaceSet(int w, int h, int normal, int hover, int pressed, bool on, const GlyphPainter& glyph);
+
+// The Korean face the labels are drawn in.
+QFont LabelFont(int pixelSize, bool bold);
+
+// Labelled push faces: a filled indigo pill (Primary), a white pill with an indigo outline
+// (Secondary), or a pale band-coloured plate (Quiet). An optional glyph sits left of the label.
+enum class LabelStyle
+{
+    Primary,
+    Secondary,
+    Quiet
+};
+enum class PushState
+{
+    Normal,
+    Hover,
+    Pressed,
+    Disabled
+};
+QImage LabelFace(int w, int h, const QString& label, LabelStyle style, PushState state,
+                 const CellPainter& glyph = {}, const QColor& backdrop = Qt::transparent);
+// Saves the normal, hover and pressed looks under their ids (0 = not saved).
+void LabelFaceSet(int w, int h, const QString& label, LabelStyle style, int normal, int hover, int pressed,
+                  const CellPainter& glyph = {}, const QColor& backdrop = Qt::transparent);
 
 } // namespace artgen
