@@ -1,9 +1,24 @@
 #include "media/CConferenceMixer.h"
 
 #include "media/CPacketSource.h"
+#include "media/RtpTime.h"
 
 #include <cstring>
 #include <thread>
+
+namespace {
+
+// A frame this far behind the one played is not late: its sender restarted its clock.
+constexpr std::uint32_t kRestartDistance = 1u << 16;
+
+} // namespace
+
+bool CConferenceMixer::Queue::IsLate(const CRTPFrame& frame) const
+{
+    const std::uint32_t ts = frame.GetTimestamp();
+    return played && frame.GetSyncSource() == playedSsrc && !RtpTimeAfter(ts, lastPlayed) &&
+           lastPlayed - ts < kRestartDistance;
+}
 
 CConferenceMixer::CConferenceMixer(CPacketSource& session, int maxJitter)
     : m_session(session), m_maxJitter(maxJitter)
@@ -49,6 +64,13 @@ int CConferenceMixer::GetDepth(int index)
     return q.frames.GetDepth();
 }
 
+int CConferenceMixer::GetLateDrops(int index)
+{
+    Queue& q = *m_queues.at(index);
+    std::lock_guard lock(q.lock);
+    return q.lateDrops;
+}
+
 void CConferenceMixer::Run()
 {
     CRTPFrame packet(CFrameQueue::kPayloadCapacity);
@@ -81,6 +103,11 @@ void CConferenceMixer::Arrive(int index, const CRTPFrame& packet)
         if (!q.frames.IsEmpty() && q.frames.Newest()->frame.GetSyncSource() != packet.GetSyncSource()) {
             q.frames.FreeAll();
             q.preBuffering = true;
+        }
+        // Played after a newer frame it would scramble the speech: its time has passed.
+        if (q.IsLate(packet)) {
+            ++q.lateDrops;
+            return;
         }
         entry = q.frames.Take();
         if (!entry)
@@ -119,6 +146,10 @@ void CConferenceMixer::ReadParticipant(int index, CRTPFrame& out)
     q.handedOut = nullptr;
     out.SetPayloadSize(0);
     q.playoutClock += kFrameSamples;
+    while (!q.frames.IsEmpty() && q.IsLate(q.frames.Oldest()->frame)) {
+        q.frames.Free(q.frames.PopOldest());
+        ++q.lateDrops;
+    }
     if (q.frames.IsEmpty()) {
         q.preBuffering = true;
         return;
@@ -130,9 +161,12 @@ void CConferenceMixer::ReadParticipant(int index, CRTPFrame& out)
         q.preBuffering = false;
     if (q.preBuffering)
         return;
-    if (q.playoutClock < oldest && q.playoutClock > newest - maxJitter)
+    if (RtpTimeBefore(q.playoutClock, oldest) && RtpTimeAfter(q.playoutClock, newest - maxJitter))
         return;
     q.handedOut = q.frames.PopOldest();
+    q.played = true;
+    q.lastPlayed = oldest;
+    q.playedSsrc = q.handedOut->frame.GetSyncSource();
     out.CopyFrom(q.handedOut->frame);
     q.lastFrame.CopyFrom(q.handedOut->frame);
 }

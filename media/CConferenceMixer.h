@@ -43,6 +43,8 @@ public:
     static void MixInto(std::int16_t* mix, const std::int16_t* frame, int samples);
 
     int GetDepth(int index);
+    // Frames of the slot dropped because one as late or later had already been played.
+    int GetLateDrops(int index);
 
 protected:
     void Run() override;
@@ -59,6 +61,13 @@ private:
         int consecutiveMarkers = 0;
         std::uint32_t playoutClock = 0;
         std::chrono::steady_clock::time_point lastArrival{};
+        bool played = false;          // the three under lock: the frame last handed out
+        std::uint32_t lastPlayed = 0; // (its timestamp)
+        std::uint32_t playedSsrc = 0; // (its SSRC)
+        int lateDrops = 0;
+
+        // Whether frame is no later than the frame last handed out.
+        bool IsLate(const CRTPFrame& frame) const;
     };
 
     static int PoolSize(int maxJitter) { return maxJitter / 40 + 1; }

@@ -1,6 +1,14 @@
 #include "media/CJitterBuffer.h"
 
 #include "media/CPacketSource.h"
+#include "media/RtpTime.h"
+
+namespace {
+
+// A packet this far behind the one played is not late: its sender restarted its clock.
+constexpr std::uint32_t kRestartDistance = 1u << 16;
+
+} // namespace
 
 CJitterBuffer::CJitterBuffer(CPacketSource& session, int maxJitter)
     : m_session(session), m_queue(PoolSize(maxJitter) + 1), m_maxJitter(maxJitter)
@@ -47,6 +55,19 @@ int CJitterBuffer::GetOverruns()
     return m_queue.GetOverruns();
 }
 
+int CJitterBuffer::GetLateDrops()
+{
+    std::lock_guard lock(m_lock);
+    return m_lateDrops;
+}
+
+bool CJitterBuffer::IsLate(const CRTPFrame& frame) const
+{
+    const std::uint32_t ts = frame.GetTimestamp();
+    return m_played && frame.GetSyncSource() == m_playedSsrc && !RtpTimeAfter(ts, m_lastPlayed) &&
+           m_lastPlayed - ts < kRestartDistance;
+}
+
 void CJitterBuffer::Run()
 {
     for (;;) {
@@ -63,6 +84,12 @@ void CJitterBuffer::Run()
             return;
         }
         std::lock_guard lock(m_lock);
+        // Played after a newer one it would scramble the speech: its time has passed.
+        if (IsLate(entry->frame)) {
+            m_queue.Free(entry);
+            ++m_lateDrops;
+            continue;
+        }
         if (entry->frame.GetMarker()) {
             if (++m_consecutiveMarkers < kMarkerLimit)
                 m_preBuffering = true;
@@ -81,6 +108,11 @@ int CJitterBuffer::Read(std::uint32_t playoutTime, CRTPFrame& out)
     m_queue.Free(m_handedOut);
     m_handedOut = nullptr;
     out.SetPayloadSize(0);
+    // A packet equal to the one played (a duplicate) may still be queued.
+    while (!m_queue.IsEmpty() && IsLate(m_queue.Oldest()->frame)) {
+        m_queue.Free(m_queue.PopOldest());
+        ++m_lateDrops;
+    }
     if (m_queue.IsEmpty()) {
         m_preBuffering = true;
         return 1;
@@ -92,9 +124,12 @@ int CJitterBuffer::Read(std::uint32_t playoutTime, CRTPFrame& out)
         m_preBuffering = false;
     if (m_preBuffering)
         return 1;
-    if (playoutTime < oldest && playoutTime > newest - maxJitter)
+    if (RtpTimeBefore(playoutTime, oldest) && RtpTimeAfter(playoutTime, newest - maxJitter))
         return 1; // the oldest packet is not due yet
     m_handedOut = m_queue.PopOldest();
+    m_played = true;
+    m_lastPlayed = oldest;
+    m_playedSsrc = m_handedOut->frame.GetSyncSource();
     // Packets that fell too far behind the newest are dropped.
     while (!m_queue.IsEmpty() && newest - m_queue.Oldest()->frame.GetTimestamp() > maxJitter) {
         m_queue.Free(m_queue.PopOldest());

@@ -33,12 +33,16 @@ public:
 
     int GetDepth();
     int GetOverruns();
+    // Packets dropped because one as late or later had already been played.
+    int GetLateDrops();
 
 protected:
     void Run() override;
 
 private:
     static int PoolSize(int maxJitter) { return maxJitter / 40 + 1; }
+    // Whether frame is no later than the packet last handed out (under m_lock).
+    bool IsLate(const CRTPFrame& frame) const;
 
     CPacketSource& m_session;
     std::mutex m_lock;
@@ -47,6 +51,10 @@ private:
     int m_consecutiveMarkers = 0; // under m_lock
     bool m_preBuffering = true;   // under m_lock
     CFrameQueue::Entry* m_handedOut = nullptr;
+    bool m_played = false;          // under m_lock, as the two below
+    std::uint32_t m_lastPlayed = 0; // timestamp of the packet last handed out
+    std::uint32_t m_playedSsrc = 0; // and its SSRC
+    int m_lateDrops = 0;            // under m_lock
     std::atomic<bool> m_shuttingDown{false};
     bool m_started = false;
 };
