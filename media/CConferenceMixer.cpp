@@ -32,7 +32,24 @@ CConferenceMixer::CConferenceMixer(CPacketSource& session, int maxJitter)
 CConferenceMixer::~CConferenceMixer()
 {
     m_shuttingDown = true;
+    NotifyArrival(false);
     Join();
+}
+
+void CConferenceMixer::NotifyArrival(bool queued)
+{
+    std::lock_guard lock(m_arrivalLock);
+    if (queued)
+        ++m_arrivals;
+    m_arrived.notify_all();
+}
+
+bool CConferenceMixer::WaitArrival(std::chrono::milliseconds timeout)
+{
+    std::unique_lock lock(m_arrivalLock);
+    return m_arrived.wait_for(lock, timeout, [this] {
+        return m_arrivals != m_arrivalsSeen || m_shuttingDown;
+    }) && !m_shuttingDown;
 }
 
 void CConferenceMixer::Join()
@@ -86,6 +103,7 @@ void CConferenceMixer::Run()
         Arrive(index, packet);
     }
     m_shuttingDown = true;
+    NotifyArrival(false);
 }
 
 void CConferenceMixer::Arrive(int index, const CRTPFrame& packet)
@@ -126,8 +144,11 @@ void CConferenceMixer::Arrive(int index, const CRTPFrame& packet)
         std::memset(pcm, 0, sizeof pcm);
     std::memcpy(entry->frame.GetPayloadPtr(), pcm, kFrameBytes);
     entry->frame.SetPayloadSize(kFrameBytes);
-    std::lock_guard lock(q.lock);
-    q.frames.Insert(entry, true);
+    {
+        std::lock_guard lock(q.lock);
+        q.frames.Insert(entry, true);
+    }
+    NotifyArrival(true);
 }
 
 void CConferenceMixer::MixInto(std::int16_t* mix, const std::int16_t* frame, int samples)
@@ -175,6 +196,10 @@ int CConferenceMixer::Read(std::uint32_t /*playoutTime*/, CRTPFrame& out)
 {
     if (m_shuttingDown)
         return 0;
+    {
+        std::lock_guard lock(m_arrivalLock);
+        m_arrivalsSeen = m_arrivals;
+    }
     std::int16_t mix[kFrameSamples] = {};
     std::int16_t frame[kFrameSamples];
     CRTPFrame& slotFrame = m_slotFrame;

@@ -19,6 +19,7 @@ CJitterBuffer::CJitterBuffer(CPacketSource& session, int maxJitter)
 CJitterBuffer::~CJitterBuffer()
 {
     m_shuttingDown = true;
+    m_arrived.notify_all();
     Join();
 }
 
@@ -61,6 +62,12 @@ int CJitterBuffer::GetLateDrops()
     return m_lateDrops;
 }
 
+int CJitterBuffer::GetEmptyReads()
+{
+    std::lock_guard lock(m_lock);
+    return m_emptyReads;
+}
+
 bool CJitterBuffer::IsLate(const CRTPFrame& frame) const
 {
     const std::uint32_t ts = frame.GetTimestamp();
@@ -81,6 +88,7 @@ void CJitterBuffer::Run()
             std::lock_guard lock(m_lock);
             m_queue.Free(entry);
             m_shuttingDown = true;
+            m_arrived.notify_all();
             return;
         }
         std::lock_guard lock(m_lock);
@@ -97,7 +105,17 @@ void CJitterBuffer::Run()
             m_consecutiveMarkers = 0;
         }
         m_queue.Insert(entry, false);
+        ++m_arrivals;
+        m_arrived.notify_all();
     }
+}
+
+bool CJitterBuffer::WaitArrival(std::chrono::milliseconds timeout)
+{
+    std::unique_lock lock(m_lock);
+    return m_arrived.wait_for(lock, timeout, [this] {
+        return m_arrivals != m_arrivalsSeen || m_shuttingDown;
+    }) && !m_shuttingDown;
 }
 
 int CJitterBuffer::Read(std::uint32_t playoutTime, CRTPFrame& out)
@@ -107,6 +125,7 @@ int CJitterBuffer::Read(std::uint32_t playoutTime, CRTPFrame& out)
     std::lock_guard lock(m_lock);
     m_queue.Free(m_handedOut);
     m_handedOut = nullptr;
+    m_arrivalsSeen = m_arrivals;
     out.SetPayloadSize(0);
     // A packet equal to the one played (a duplicate) may still be queued.
     while (!m_queue.IsEmpty() && IsLate(m_queue.Oldest()->frame)) {
@@ -115,6 +134,7 @@ int CJitterBuffer::Read(std::uint32_t playoutTime, CRTPFrame& out)
     }
     if (m_queue.IsEmpty()) {
         m_preBuffering = true;
+        ++m_emptyReads;
         return 1;
     }
     const std::uint32_t oldest = m_queue.Oldest()->frame.GetTimestamp();
@@ -122,10 +142,11 @@ int CJitterBuffer::Read(std::uint32_t playoutTime, CRTPFrame& out)
     const auto maxJitter = static_cast<std::uint32_t>(m_maxJitter);
     if (m_preBuffering && newest - oldest > maxJitter / 2)
         m_preBuffering = false;
-    if (m_preBuffering)
+    if (m_preBuffering ||
+        (RtpTimeBefore(playoutTime, oldest) && RtpTimeAfter(playoutTime, newest - maxJitter))) {
+        ++m_emptyReads; // still pre-buffering, or the oldest packet is not due yet
         return 1;
-    if (RtpTimeBefore(playoutTime, oldest) && RtpTimeAfter(playoutTime, newest - maxJitter))
-        return 1; // the oldest packet is not due yet
+    }
     m_handedOut = m_queue.PopOldest();
     m_played = true;
     m_lastPlayed = oldest;
