@@ -1,6 +1,5 @@
 #include "app/CLogInDlg.h"
 
-#include "app/CMessengerDlg.h"
 #include "app/CPasswordStore.h"
 #include "common/CRegSettings.h"
 #include "common/Cp949.h"
@@ -16,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QUrl>
 
 #include <algorithm>
@@ -40,8 +40,8 @@ CHoverButton* MakeFaceButton(int id, std::array<int, 4> faces, const QString& la
 
 } // namespace
 
-CLogInDlg::CLogInDlg(CMessengerDlg* mainDlg, int allowAutoLogIn, QWidget* parent)
-    : QWidget(parent), m_pMainDlg(mainDlg), m_bAllowAutoLogIn(allowAutoLogIn)
+CLogInDlg::CLogInDlg(const Context& context, int allowAutoLogIn, QWidget* parent)
+    : QWidget(parent), m_context(context), m_bAllowAutoLogIn(allowAutoLogIn)
 {
     setObjectName(QStringLiteral("LogInDlg"));
     setAutoFillBackground(true);
@@ -170,7 +170,7 @@ void CLogInDlg::OnInitDialog()
     // Saving is offered only once a keyring has answered; until then, and when none answers, the box
     // stays in its place disabled, and its tooltip says why.
     m_pSavePassword->setEnabled(false);
-    IPasswordStore* store = m_pMainDlg ? m_pMainDlg->PasswordStore() : nullptr;
+    IPasswordStore* store = m_context.passwords;
     if (!store)
         m_pSavePassword->setToolTip(kNoKeyringTip);
     if (store) {
@@ -227,7 +227,7 @@ void CLogInDlg::EnableLogInButton()
 
 QString CLogInDlg::ConnectingText() const
 {
-    const bool agent = m_pMainDlg && m_pMainDlg->CliType() == 2;
+    const bool agent = m_context.cliType == 2;
     return QStringLiteral("%1접속 중입니다......").arg(agent ? QStringLiteral("[상담원 용] ") : QString());
 }
 
@@ -253,7 +253,7 @@ void CLogInDlg::OnLogIn(int pending)
     settings.WriteString(reg::kRecentLoginID, m_strID);
     m_strEncPassword = QString::fromStdString(CTextCipher().Encrypt(cp949::FromQString(m_strPassword)));
     const bool save = m_bSaveOffered && m_pSavePassword->isChecked();
-    if (IPasswordStore* store = m_pMainDlg ? m_pMainDlg->PasswordStore() : nullptr) {
+    if (IPasswordStore* store = m_context.passwords) {
         // A password the user no longer wants kept is removed, not left behind.
         if (save)
             store->Write(m_strEncPassword);
@@ -262,8 +262,7 @@ void CLogInDlg::OnLogIn(int pending)
     }
     settings.WriteBool(reg::kAutoStart, m_pAutoStart->isChecked() ? 1 : 0);
     settings.WriteBool(reg::kPWSave, save ? 1 : 0);
-    if (m_pMainDlg)
-        m_pMainDlg->SetLogInDlgClose(1);
+    emit LogInRequested(m_strID, m_strPassword, m_strEncPassword);
 }
 
 void CLogInDlg::OnAutoLogInTimer()
@@ -289,20 +288,16 @@ void CLogInDlg::ExternalLogIn(const QString& id, const QString& password, const 
     m_pLogInButton->setEnabled(false);
     CRegSettings().WriteString(reg::kRecentLoginID, id);
     m_strEncPassword = QString::fromStdString(CTextCipher().Encrypt(cp949::FromQString(password)));
-    if (m_pMainDlg)
-        m_pMainDlg->SetLogInDlgClose(1);
+    emit LogInRequested(m_strID, m_strPassword, m_strEncPassword);
 }
 
 void CLogInDlg::OnCancel()
 {
-    if (m_pMainDlg)
-        m_pMainDlg->SetLogInDlgClose(2);
+    emit CloseRequested();
 }
 
 void CLogInDlg::OpenMemberJoinPage()
 {
-    if (!m_pMainDlg)
-        return;
     QDesktopServices::openUrl(
-        QUrl(QStringLiteral("http://%1/user/member/mem_join.aspx").arg(m_pMainDlg->WebHost())));
+        QUrl(QStringLiteral("http://%1/user/member/mem_join.aspx").arg(m_context.webHost)));
 }

@@ -65,7 +65,7 @@ TEST_F(Tour, LogInPanel)
 {
     QWidget main;
     main.resize(246, 312);
-    CLogInDlg panel(nullptr, 0, &main);
+    CLogInDlg panel(CLogInDlg::Context{}, 0, &main);
     panel.MoveLayout(0, 0, 246, 312);
     EXPECT_TRUE(screens::Save(main, "login-empty"));
     panel.IdEdit()->setText(QStringLiteral("demo1"));
