@@ -5,6 +5,7 @@
 // on standard output: "ok ..." or "err ...". Texts are UTF-8; a line break inside a text is written "\n".
 #include "app/CCapabilityProbe.h"
 #include "app/CCssSenders.h"
+#include "app/CLogInDlg.h"
 #include "app/CMessengerDlg.h"
 #include "app/CPasswordStore.h"
 #include "app/CServerLinks.h"
@@ -164,6 +165,9 @@ private:
         }
         if (command == "grabmain")
             return Grab(&m_messenger, rest1);
+        if (command == "loginstatus")
+            return m_messenger.LogInDlg() ? QStringLiteral("ok ") + m_messenger.LogInDlg()->StatusText()
+                                          : QStringLiteral("err logged in");
         if (command == "grabtop")
             return GrabTop(arg1, rest2);
         if (command == "echo") {

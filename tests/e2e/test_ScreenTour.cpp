@@ -5,7 +5,9 @@
 #include "tests/e2e/LocalServiceProcess.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -71,6 +73,51 @@ TEST(ScreenTour, LoggedInMainWindowConversationAndPopup)
     const QString peer = Picture("e2e-im-window-peer");
     ASSERT_EQ(two.Ask("grab " + conf + " " + peer), "");
     EXPECT_TRUE(Painted(peer));
+}
+
+// The log-in panel in the program's own main window, after the service refused the password.
+TEST(ScreenTour, LogInPanelAfterARefusedPassword)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    LocalServiceProcess service(LOCALSERVICE_BIN, CHAT_SEED, dir.path());
+    ASSERT_TRUE(service.Start());
+    const QString home = dir.filePath("demo1");
+    QDir().mkpath(home + "/config/NimbraTec");
+    QFile ini(home + "/config/NimbraTec/NimbraMessenger.ini");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[ServerInfo]\nWebHost=127.0.0.1:" + QByteArray::number(service.HttpPort()) + "\n");
+    ini.close();
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", home + "/config");
+    env.insert("XDG_DATA_HOME", home + "/data");
+    env.insert("XDG_RUNTIME_DIR", home);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("TALVORA_BOX_AUTOCLOSE_MS", "100");
+    QProcess messenger;
+    messenger.setProcessEnvironment(env);
+    messenger.start(IMDRIVER_BIN, {"demo1", "not-the-password"});
+    ASSERT_TRUE(messenger.waitForStarted(5000));
+    // One command, one answer line ("=> ..."); the greeting and the program's own output are skipped.
+    const auto ask = [&](const QString& command) {
+        messenger.write(command.toUtf8() + '\n');
+        for (;;) {
+            while (messenger.canReadLine()) {
+                const QString line = QString::fromUtf8(messenger.readLine()).trimmed();
+                if (line.startsWith("=> ") && line != "=> ok driver")
+                    return line.mid(3);
+            }
+            if (!messenger.waitForReadyRead(10000))
+                return QString();
+        }
+    };
+    ASSERT_TRUE(WaitFor([&] { return ask("loginstatus").contains(QStringLiteral("인증")); }));
+    const QString panel = Picture("e2e-login-refused");
+    EXPECT_EQ(ask("grabmain " + panel), "ok");
+    EXPECT_TRUE(Painted(panel));
+    messenger.write("quit\n");
+    if (!messenger.waitForFinished(5000))
+        messenger.kill();
 }
 
 } // namespace

@@ -162,7 +162,7 @@ TEST_F(Tour, PopupAndNotice)
     EXPECT_TRUE(screens::Save(popup, "popup"));
 
     QWidget owner;
-    CNoticeDlg notice(&owner, QStringLiteral("서버 점검이 오늘 밤 12시에 있습니다."), 0, 1);
+    CNoticeDlg notice(&owner, QStringLiteral(" sky01님으로 부터 다자간 음성 채팅요청이 왔습니다.!"), 0, 1);
     EXPECT_TRUE(screens::Save(notice, "notice"));
 }
 
