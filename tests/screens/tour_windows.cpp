@@ -129,8 +129,8 @@ TEST_F(Tour, ImWindowInConversation)
     window.AddMessage(2, "sky01", cp949::FromUtf8("안녕하세요! 오늘 회의 자료 보셨어요?"), bold);
     window.AddMessage(1, "me01", cp949::FromUtf8("네, 방금 봤습니다. 세 시에 뵐게요."), CFontInfo());
     window.AddNotice(cp949::FromUtf8("하늘님이 방에 들어왔습니다."));
-    window.InputBox()->setPlainText(QStringLiteral("좋아요 👍"));
-    window.SendText(); // refused: the emoji has no CP949 form
+    window.InputBox()->setPlainText(QStringLiteral("카페 café에서 만나요"));
+    window.SendText(); // refused: "é" has no CP949 form
     EXPECT_TRUE(screens::Save(window, "im-window"));
 }
 
