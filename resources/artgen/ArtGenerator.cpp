@@ -838,6 +838,8 @@ void Icons()
 
 } // namespace
 
+void ConferenceArt(const QString& outDir);
+
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
@@ -858,5 +860,6 @@ int main(int argc, char** argv)
     ToolbarFaces();
     PanelFaces();
     Icons();
+    ConferenceArt(g_outDir); // resources/artgen/ConferenceArt.cpp
     return 0;
 }
