@@ -286,7 +286,12 @@ void CConfTextRelay::OnClose(Link* link, int error)
 {
     WriteLog(this, "Conference TextSocket : link of %s closed (%d)", link->peerID.c_str(), error);
     OnReceive(link);
+    const std::string id = link->peerID;
+    const bool wasHeld = !link->admitted;
     Drop(link);
+    if (!wasHeld) {
+        emit LinkClosed(id, error);
+    }
 }
 
 void CConfTextRelay::Handle(Link* link, const CTextFrameAssembler::Frame& frame)

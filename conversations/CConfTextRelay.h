@@ -78,6 +78,9 @@ signals:
     void FrameReceived(const CSSConfTextMsg& msg);
     // An own connect ended: error 0 when the link stands, else an errno.
     void ConnectFinished(const std::string& id, int error);
+    // A link that stood has ended: error 0 when the member closed it, else an errno (a receive
+    // error, or a frame announcing an absurd length).
+    void LinkClosed(const std::string& id, int error);
 
 private:
     struct Link

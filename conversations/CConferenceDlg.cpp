@@ -52,6 +52,11 @@ CConferenceDlg::CConferenceDlg(IConferenceHost& host, const CClientInfo& party, 
 
     connect(&m_relay, &CConfTextRelay::FrameReceived, this, &CConferenceDlg::OnFrameReceived);
     connect(&m_relay, &CConfTextRelay::ConnectFinished, this, &CConferenceDlg::OnTextConnectFinished);
+    connect(&m_relay, &CConfTextRelay::LinkClosed, this, [this](const std::string&, int error) {
+        if (error != 0) {
+            AddNoticeText(QStringLiteral("Error occurred")); // a notice, not a box inside the handler
+        }
+    });
     setWindowTitle(QStringLiteral("다자간 채팅창"));
     CreateControls();
 }

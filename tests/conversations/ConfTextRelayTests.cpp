@@ -4,6 +4,8 @@
 
 #include <QTcpSocket>
 
+#include <cerrno>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -231,8 +233,13 @@ TEST(ConfTextRelay, AbsurdLengthEndsOnlyThatLinkAndOtherFramesAreSkippedNotPasse
     EXPECT_EQ(a.received.size(), 1u);
     EXPECT_EQ(b.received.size(), 1u) << "skipped frames are not passed on";
 
+    std::vector<std::pair<std::string, int>> closed;
+    QObject::connect(a.relay.get(), &CConfTextRelay::LinkClosed, a.relay.get(),
+                     [&closed](const std::string& id, int error) { closed.emplace_back(id, error); });
     raw.Write({0, 0, 0, 58, 0, 0, 0, 0, 0x40, 0, 0, 0}); // 1 GiB announced
     EXPECT_TRUE(raw.IsClosedByPeer());
+    ASSERT_TRUE(SpinUntil([&] { return closed.size() == 1; }));
+    EXPECT_EQ(closed[0], (std::pair<std::string, int>{"mallory", EMSGSIZE}));
     EXPECT_TRUE(SpinUntil([&] { return a.relay->LinkCount() == 1; }));
     b.Say("the conference goes on");
     ASSERT_TRUE(SpinUntil([&] { return a.CountFrom("bob", "the conference goes on") == 1; }));
