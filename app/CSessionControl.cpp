@@ -112,6 +112,8 @@ IChattingWindow* CSessionControl::StartSessionWith(const CClientInfo& contact, s
 
 IChattingWindow* CSessionControl::OpenChatWithUser(std::string_view id)
 {
+    if (id.empty())
+        return nullptr;
     CClientInfo peer;
     // A popup names a contact; one that has left the list still gets its window by ID.
     if (!m_context.GetUserInfo(id, peer))
