@@ -1,8 +1,8 @@
-#include "net/CAutoLock.h"
-#include "net/CEventHandle.h"
-#include "net/CMutexHandle.h"
-#include "net/CSyncHandle.h"
-#include "net/CWorkThread.h"
+#include "platform/sys/CAutoLock.h"
+#include "platform/sys/CEventHandle.h"
+#include "platform/sys/CMutexHandle.h"
+#include "platform/sys/CSyncHandle.h"
+#include "platform/sys/CWorkThread.h"
 
 #include <gtest/gtest.h>
 

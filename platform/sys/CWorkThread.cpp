@@ -1,4 +1,4 @@
-#include "net/CWorkThread.h"
+#include "platform/sys/CWorkThread.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/CSyncHandle.h"
+#include "platform/sys/CSyncHandle.h"
 
 #include <thread>
 

@@ -1,6 +1,6 @@
-#include "net/CAutoLock.h"
+#include "platform/sys/CAutoLock.h"
 
-#include "net/CSyncHandle.h"
+#include "platform/sys/CSyncHandle.h"
 
 CAutoLock::CAutoLock(CSyncHandle& handle) : m_handle(handle)
 {

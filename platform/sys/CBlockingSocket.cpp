@@ -1,6 +1,4 @@
-#include "net/CBlockingSocket.h"
-
-#include <QDebug>
+#include "platform/sys/CBlockingSocket.h"
 
 #include <algorithm>
 #include <array>
@@ -125,8 +123,6 @@ int CBlockingSocket::Connect(const char* remoteIp, unsigned short port)
         errno = error;
         return -1;
     }
-    if (r == Ready::Expired)
-        qDebug("CancelBlocking Call");
     if (r == Ready::TimedOut || r == Ready::Expired) {
         // No other thread uses a socket that is still connecting, so it can be closed here.
         CloseDescriptors();
@@ -341,7 +337,6 @@ CBlockingSocket::Ready CBlockingSocket::WaitFor(short events, int timeoutMs)
 int CBlockingSocket::FailWait(Ready r)
 {
     if (r == Ready::Expired) {
-        qDebug("CancelBlocking Call");
         CancelBlocking();
         errno = ETIMEDOUT;
     } else if (r == Ready::TimedOut) {

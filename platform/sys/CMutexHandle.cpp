@@ -1,4 +1,4 @@
-#include "net/CMutexHandle.h"
+#include "platform/sys/CMutexHandle.h"
 
 #include <chrono>
 

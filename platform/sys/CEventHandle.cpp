@@ -1,4 +1,4 @@
-#include "net/CEventHandle.h"
+#include "platform/sys/CEventHandle.h"
 
 CEventHandle::CEventHandle() : CSyncHandle(0)
 {}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/CSyncHandle.h"
+#include "platform/sys/CSyncHandle.h"
 
 // An auto-reset event, unsignalled at creation: Signal sets it, and the first Wait that sees it
 // set passes and resets it, so each Signal lets exactly one waiter through.

@@ -1,4 +1,4 @@
-#include "net/CSyncHandle.h"
+#include "platform/sys/CSyncHandle.h"
 
 #include <chrono>
 #include <climits>
