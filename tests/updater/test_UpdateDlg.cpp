@@ -149,9 +149,10 @@ TEST_F(UpdateDialog, ADownloadThatFailsLeavesEveryOldFileAndSaysSo)
         const char* what;
         QStringList faults;
         const char* reason;
+        const char* file; // of its picture
     } const cases[] = {
-        {"404", {"--update-missing", "talvora.dat"}, "서버에 파일이 없습니다 (HTTP 404)"},
-        {"cut off", {"--update-cut", "talvora.dat"}, "talvora.dat 파일을 받지 못했습니다"},
+        {"404", {"--update-missing", "talvora.dat"}, "서버에 파일이 없습니다 (HTTP 404)", "404"},
+        {"cut off", {"--update-cut", "talvora.dat"}, "talvora.dat 파일을 받지 못했습니다", "cut"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(StartService(c.faults));
@@ -164,6 +165,8 @@ TEST_F(UpdateDialog, ADownloadThatFailsLeavesEveryOldFileAndSaysSo)
         EXPECT_FALSE(dialog->isVisible()) << c.what; // a failed update closes the dialog
         EXPECT_EQ(dialog->ExitCode(), 1) << c.what;
         ExpectOldFilesUnchanged();
+        QDir().mkpath(SCREENS_DIR);
+        dialog->grab().save(QStringLiteral(SCREENS_DIR "/freshen-failed-%1.png").arg(c.file));
         m_service.reset();
     }
 }
