@@ -155,6 +155,20 @@ TEST_F(ConferenceTest, WhisperShowsAtItsAddresseeOnlyAndAsANormalLineAtTheSender
     EXPECT_EQ(View("lee02").count(U("모두 안녕")), 1) << "relayed once over the tree";
 }
 
+TEST_F(ConferenceTest, TextFromAnIDWithoutARowShowsUnderThatIDWhateverItsAddressee)
+{
+    ThreeInConference();
+    const CConfTextCodec codec; // the passphrase of the settings, as the windows use it
+    for (const char* callee : {"ALL", "lee02"}) {
+        for (const auto& frame : codec.ChatFrames("ghost", callee, CFontInfo{}, cp949::FromUtf8("누구게"))) {
+            W("kim01")->TextRelay().Send(frame, callee);
+        }
+    }
+    ASSERT_TRUE(SpinUntil([&] { return View("me01").count(U("누구게")) == 2; }));
+    EXPECT_EQ(View("me01").count(U("ghost 님의 말씀:")), 2);
+    EXPECT_FALSE(View("me01").contains(U("귓속말")));
+}
+
 TEST_F(ConferenceTest, InvitingMarkLocksTheOthersUntilTheAnswer)
 {
     ThreeInConference();
