@@ -67,6 +67,9 @@ bool CTextSocket::Send(const std::vector<std::uint8_t>& bytes)
     }
     const auto n =
         m_socket->write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    if (IsConnected()) {
+        m_socket->flush(); // out now, not at the loop's next write notification
+    }
     return n == static_cast<qint64>(bytes.size());
 }
 
@@ -159,18 +162,10 @@ void CTextSocket::OnReadyRead()
             return;
         }
     }
-    if (m_frames.HasFrame() && !m_bReceivePending) {
-        // One notification for the frames at hand; the owner takes them all.
-        m_bReceivePending = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                m_bReceivePending = false;
-                if (!m_bClosed && m_frames.HasFrame()) {
-                    emit UMTextSocketReceive(0);
-                }
-            },
-            Qt::QueuedConnection);
+    if (m_frames.HasFrame()) {
+        // This runs from the event loop (queued after readyRead), so the owner's handler is never
+        // inside the socket's own signal; nothing here touches the object after the emit.
+        emit UMTextSocketReceive(0);
     }
 }
 

@@ -89,5 +89,4 @@ private:
     bool m_bConnecting = false;
     bool m_bUsed = false;
     bool m_bClosed = false;
-    bool m_bReceivePending = false;
 };
