@@ -15,16 +15,16 @@ std::size_t CConfTextCodec::MaxPlainBytes()
 
 std::vector<std::string> CConfTextCodec::SplitText(std::string_view cp949, std::size_t maxBytes)
 {
-    std::vector<std::string> pieces;
+    std::vector<std::string> chunks;
     while (!cp949.empty()) {
         std::size_t length = cp949::CutLength(cp949, maxBytes);
         if (length == 0) { // a limit below one double-byte character still moves on
             length = std::min<std::size_t>(cp949.size(), std::max<std::size_t>(maxBytes, 1));
         }
-        pieces.emplace_back(cp949.substr(0, length));
+        chunks.emplace_back(cp949.substr(0, length));
         cp949.remove_prefix(length);
     }
-    return pieces;
+    return chunks;
 }
 
 bool CConfTextCodec::IsChannelFrame(std::uint32_t type, std::uint32_t bodyLength)
@@ -38,8 +38,8 @@ std::vector<std::vector<std::uint8_t>> CConfTextCodec::ChatFrames(std::string_vi
                                                                   std::string_view cp949) const
 {
     std::vector<std::vector<std::uint8_t>> frames;
-    for (const std::string& piece : SplitText(cp949)) {
-        frames.push_back(Frame(kChatText, callerID, calleeID, font, piece));
+    for (const std::string& chunk : SplitText(cp949)) {
+        frames.push_back(Frame(kChatText, callerID, calleeID, font, chunk));
     }
     return frames;
 }

@@ -23,8 +23,8 @@ public:
     CConfTextCodec() = default;
     explicit CConfTextCodec(CTextCipher cipher) : m_cipher(std::move(cipher)) {}
 
-    // One frame per piece of the text (CP949): a text whose cipher text would not fit the 512-character
-    // field is cut, between characters, into pieces that each fit. An empty text gives no frame.
+    // One frame per chunk of the text (CP949): a text whose cipher text would not fit the 512-character
+    // field is cut, between characters, into chunks that each fit. An empty text gives no frame.
     std::vector<std::vector<std::uint8_t>> ChatFrames(std::string_view callerID, std::string_view calleeID,
                                                       const CFontInfo& font, std::string_view cp949) const;
     // A mark (59 or 60) naming the invited person; it carries the enciphered empty text.
@@ -37,7 +37,7 @@ public:
     static bool IsChannelFrame(std::uint32_t type, std::uint32_t bodyLength);
     // The longest plain text whose cipher text fits the field.
     static std::size_t MaxPlainBytes();
-    // The pieces of a text, each at most maxBytes bytes, never splitting a double-byte character.
+    // The chunks of a text, each at most maxBytes bytes, never splitting a double-byte character.
     static std::vector<std::string> SplitText(std::string_view cp949, std::size_t maxBytes = MaxPlainBytes());
 
 private:

@@ -109,11 +109,11 @@ TEST(ConfTextFrames, LongTextIsCutBetweenCharactersIntoFramesThatEachDecipher)
             EXPECT_LE(TextField(frame).size(), 512u);
             CSSConfTextMsg msg;
             ASSERT_TRUE(msg.Decode(frame.data() + 12, 616));
-            const std::string piece = codec.PlainText(msg);
-            EXPECT_FALSE(piece.empty());
-            EXPECT_EQ(cp949::CutLength(piece, piece.size()), piece.size())
-                << "a piece ends inside a character";
-            joined += piece;
+            const std::string chunk = codec.PlainText(msg);
+            EXPECT_FALSE(chunk.empty());
+            EXPECT_EQ(cp949::CutLength(chunk, chunk.size()), chunk.size())
+                << "a chunk ends inside a character";
+            joined += chunk;
         }
         EXPECT_EQ(joined, c.text);
     }
