@@ -1,6 +1,7 @@
 #include "contacts/CAddBuddyDlg.h"
 
 #include "common/Cp949.h"
+#include "ui/CByteLimitValidator.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -34,7 +35,7 @@ CAddBuddyDlg::CAddBuddyDlg(AddSender send, QWidget* parent)
     setAutoFillBackground(true);
     m_pStatus->setTextFormat(Qt::PlainText);
     m_pStatus->setAlignment(Qt::AlignCenter);
-    m_pId->setMaxLength(kIdBytes);
+    CByteLimitValidator::Apply(m_pId, kIdBytes);
     auto* prompt = new QLabel(QString::fromUtf8("상대방 아이디를 입력하세요"), this);
     prompt->setAlignment(Qt::AlignCenter);
     auto* search = new QPushButton(QString::fromUtf8("검 색"), this);
