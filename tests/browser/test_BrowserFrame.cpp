@@ -169,6 +169,11 @@ TEST(Favorites, AddingWithAnEmptyAddressBoxDoesNothing)
 
 TEST(PeerAddresses, OnlyWebPagesOpen)
 {
+    // A peer sends the text its user typed.
+    EXPECT_EQ(CMorvaneBrowserView::PeerAddress("www.example.org/a"), QUrl("http://www.example.org/a"));
+    EXPECT_EQ(CMorvaneBrowserView::PeerAddress("https://h/x"), QUrl("https://h/x"));
+    EXPECT_TRUE(CMorvaneBrowserView::PeerAddress("/etc/passwd").isEmpty());
+    EXPECT_TRUE(CMorvaneBrowserView::PeerAddress("javascript:alert(1)").isEmpty());
     for (const char* ok : {"http://h/", "https://h/x", "about:blank"})
         EXPECT_TRUE(CMorvaneBrowserView::IsAllowedPeerAddress(QUrl(ok))) << ok;
     for (const char* no :
@@ -263,6 +268,9 @@ TEST_F(LinkedFrame, TheMasterSendsItsSizeAndIgnoresPeerInput)
     ASSERT_TRUE(WaitFor([&] { return m_peer->bytesAvailable() >= 16; }));
     const QByteArray all = m_peer->readAll();
     EXPECT_TRUE(all.endsWith(ebs::Pair(EBS_FRAME_SIZE, 700, 500))) << all.toHex().toStdString();
+    m_frame.showMaximized();
+    ASSERT_TRUE(WaitFor([&] { return m_peer->bytesAvailable() >= 16; }));
+    EXPECT_TRUE(m_peer->readAll().contains(QByteArray::fromHex("0d00000000000008")));
     // A master does not follow the peer's navigation.
     Send(ebs::Navigate("http://127.0.0.1:9/peer"));
     Send(ebs::MasterReply(0)); // processed after it
@@ -282,6 +290,14 @@ TEST_F(LinkedFrame, TheSlaveFollowsSizeAndNavigationButNotLocalFiles)
     Send(ebs::Navigate("about:blank"));
     EXPECT_TRUE(WaitFor([&] { return m_frame.View()->url().toString() == "about:blank"; }))
         << m_frame.View()->url().toString().toStdString();
+    // The peer's pointer is marked where it is; window states follow.
+    EXPECT_EQ(m_frame.View()->PeerMarker(), QPoint(-40, -40)); // off the view until the first move
+    Send(ebs::Point(EBS_MOUSE_MOVE, 30, 40));
+    EXPECT_TRUE(WaitFor([&] { return m_frame.View()->PeerMarker() == QPoint(30, 40); }));
+    Send(ebs::Pair(EBS_MAXIMIZE, 0, 0));
+    EXPECT_TRUE(WaitFor([&] { return m_frame.isMaximized(); }));
+    Send(ebs::Pair(EBS_RESTORE, 0, 0));
+    EXPECT_TRUE(WaitFor([&] { return !m_frame.isMaximized(); }));
     // The slave's own hand-over is refused.
     m_frame.OnGiveMaster();
     EXPECT_EQ(m_frame.LastBoxText(), QStringLiteral("권한 변경을 할 수 없습니다."));
