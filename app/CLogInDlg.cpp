@@ -1,6 +1,5 @@
 #include "app/CLogInDlg.h"
 
-#include "app/CMessengerDlg.h"
 #include "app/CPasswordStore.h"
 #include "common/CRegSettings.h"
 #include "common/Cp949.h"
@@ -12,12 +11,13 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
-CLogInDlg::CLogInDlg(CMessengerDlg* mainDlg, int allowAutoLogIn, QWidget* parent)
-    : QWidget(parent), m_pMainDlg(mainDlg), m_bAllowAutoLogIn(allowAutoLogIn)
+CLogInDlg::CLogInDlg(const Context& context, int allowAutoLogIn, QWidget* parent)
+    : QWidget(parent), m_context(context), m_bAllowAutoLogIn(allowAutoLogIn)
 {
     setObjectName(QStringLiteral("LogInDlg"));
     setAutoFillBackground(true);
@@ -88,7 +88,7 @@ void CLogInDlg::OnInitDialog()
 
     // Saving is offered only once a keyring has answered.
     m_pSavePassword->setVisible(false);
-    if (IPasswordStore* store = m_pMainDlg ? m_pMainDlg->PasswordStore() : nullptr) {
+    if (IPasswordStore* store = m_context.passwords) {
         QPointer<CLogInDlg> self(this);
         store->Probe([self](bool available) {
             if (self) {
@@ -141,7 +141,7 @@ void CLogInDlg::EnableLogInButton()
 
 QString CLogInDlg::ConnectingText() const
 {
-    const bool agent = m_pMainDlg && m_pMainDlg->CliType() == 2;
+    const bool agent = m_context.cliType == 2;
     return QStringLiteral("%1접속 중입니다......").arg(agent ? QStringLiteral("[상담원 용] ") : QString());
 }
 
@@ -167,7 +167,7 @@ void CLogInDlg::OnLogIn(int pending)
     settings.WriteString(reg::kRecentLoginID, m_strID);
     m_strEncPassword = QString::fromStdString(CTextCipher().Encrypt(cp949::FromQString(m_strPassword)));
     const bool save = m_bSaveOffered && m_pSavePassword->isChecked();
-    if (IPasswordStore* store = m_pMainDlg ? m_pMainDlg->PasswordStore() : nullptr) {
+    if (IPasswordStore* store = m_context.passwords) {
         // A password the user no longer wants kept is removed, not left behind.
         if (save)
             store->Write(m_strEncPassword);
@@ -176,8 +176,7 @@ void CLogInDlg::OnLogIn(int pending)
     }
     settings.WriteBool(reg::kAutoStart, m_pAutoStart->isChecked() ? 1 : 0);
     settings.WriteBool(reg::kPWSave, save ? 1 : 0);
-    if (m_pMainDlg)
-        m_pMainDlg->SetLogInDlgClose(1);
+    emit LogInRequested(m_strID, m_strPassword, m_strEncPassword);
 }
 
 void CLogInDlg::OnAutoLogInTimer()
@@ -203,20 +202,16 @@ void CLogInDlg::ExternalLogIn(const QString& id, const QString& password, const 
     m_pLogInButton->setEnabled(false);
     CRegSettings().WriteString(reg::kRecentLoginID, id);
     m_strEncPassword = QString::fromStdString(CTextCipher().Encrypt(cp949::FromQString(password)));
-    if (m_pMainDlg)
-        m_pMainDlg->SetLogInDlgClose(1);
+    emit LogInRequested(m_strID, m_strPassword, m_strEncPassword);
 }
 
 void CLogInDlg::OnCancel()
 {
-    if (m_pMainDlg)
-        m_pMainDlg->SetLogInDlgClose(2);
+    emit CloseRequested();
 }
 
 void CLogInDlg::OpenMemberJoinPage()
 {
-    if (!m_pMainDlg)
-        return;
     QDesktopServices::openUrl(
-        QUrl(QStringLiteral("http://%1/user/member/mem_join.aspx").arg(m_pMainDlg->WebHost())));
+        QUrl(QStringLiteral("http://%1/user/member/mem_join.aspx").arg(m_context.webHost)));
 }

@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <QWidget>
 
-class CMessengerDlg;
+class IPasswordStore;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -12,7 +12,7 @@ class QPushButton;
 
 // The panel that fills the main window while the user is logged out: ID, password, "save password",
 // "automatic start", log-in, close and member-join buttons and one status line. It checks the inputs,
-// saves the log-in settings, enciphers the password and hands all three to the main window.
+// saves the log-in settings, enciphers the password and hands all three on (LogInRequested).
 class CLogInDlg : public QWidget
 {
     Q_OBJECT
@@ -20,8 +20,16 @@ public:
     static constexpr int kMaxInput = 19;
     static constexpr int kAutoLogInDelayMs = 1000;
 
+    // What the panel reads of the client: the keyring (may be null), the client type and the web host.
+    struct Context
+    {
+        IPasswordStore* passwords = nullptr;
+        int cliType = 1;
+        QString webHost;
+    };
+
     // allowAutoLogIn: 1 for the panel made at program start, 0 for one made after a log-out.
-    CLogInDlg(CMessengerDlg* mainDlg, int allowAutoLogIn, QWidget* parent);
+    CLogInDlg(const Context& context, int allowAutoLogIn, QWidget* parent);
     ~CLogInDlg() override;
 
     void MoveLayout(int left, int top, int right, int bottom);
@@ -42,6 +50,13 @@ public:
     QString m_strPassword;
     QString m_strEncPassword;
 
+signals:
+    // The user (or the command line) logs in: the ID and password as typed, the enciphered password.
+    void LogInRequested(const QString& id, const QString& password, const QString& encPassword);
+    // The close button: the program ends.
+    void CloseRequested();
+
+public:
     // The controls, for the main window's tests.
     QLineEdit* IdEdit() const { return m_pIdEdit; }
     QLineEdit* PasswordEdit() const { return m_pPasswordEdit; }
@@ -56,7 +71,7 @@ private:
     void StartLogIn(const QString& id, const QString& password);
     QString ConnectingText() const;
 
-    CMessengerDlg* m_pMainDlg;
+    Context m_context;
     int m_bAllowAutoLogIn;
     int m_bAutoLogInPending = 0;
     QTimer m_autoLogInTimer;

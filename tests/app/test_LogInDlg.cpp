@@ -96,7 +96,7 @@ TEST_P(AutoLogIn, RunsOnlyWhenTheSettingsAndThePanelAllowIt)
     Store(c.autoStart, c.recent, c.pwSave);
     Make({}, c.flag);
     RunFor(1300);
-    EXPECT_EQ(m_dlg->IsAttemptRunning(), c.attempts);
+    EXPECT_EQ(m_dlg->Core().IsAttemptRunning(), c.attempts);
     EXPECT_EQ(Panel()->StatusText(), QString::fromUtf8(c.status));
     if (c.attempts) {
         EXPECT_EQ(Panel()->m_strPassword, "pw1");
@@ -120,9 +120,9 @@ TEST_F(LogInPanel, ClickDuringThePendingSecondIsIgnored)
     Make();
     ASSERT_TRUE(Panel()->IsAutoLogInPending());
     QTest::mouseClick(Panel()->LogInButton(), Qt::LeftButton);
-    EXPECT_FALSE(m_dlg->IsAttemptRunning());
+    EXPECT_FALSE(m_dlg->Core().IsAttemptRunning());
     RunFor(1200);
-    EXPECT_TRUE(m_dlg->IsAttemptRunning());
+    EXPECT_TRUE(m_dlg->Core().IsAttemptRunning());
 }
 
 TEST_F(LogInPanel, EmptyInputsSayWhatIsMissingAndSaveNothing)
@@ -134,7 +134,7 @@ TEST_F(LogInPanel, EmptyInputsSayWhatIsMissingAndSaveNothing)
     Panel()->IdEdit()->setText("demo1");
     Panel()->OnLogIn(0);
     EXPECT_EQ(Panel()->StatusText(), QString("PassWord를 입력 하세요!"));
-    EXPECT_FALSE(m_dlg->IsAttemptRunning());
+    EXPECT_FALSE(m_dlg->Core().IsAttemptRunning());
     QString recent;
     EXPECT_FALSE(CRegSettings().ReadString(reg::kRecentLoginID, recent));
 }
@@ -158,7 +158,7 @@ TEST_F(LogInPanel, LogInSavesTheChoicesAndKeepsThePasswordOnlyInTheKeyring)
     Panel()->SavePasswordBox()->setChecked(true);
     Panel()->AutoStartBox()->setChecked(true);
     Panel()->OnLogIn(0);
-    EXPECT_TRUE(m_dlg->IsAttemptRunning());
+    EXPECT_TRUE(m_dlg->Core().IsAttemptRunning());
     EXPECT_FALSE(Panel()->LogInButton()->isEnabled());
     EXPECT_EQ(CTextCipher().Decrypt(m_store->m_text.toStdString()), "pw1");
     const CRegSettings s;
@@ -209,7 +209,7 @@ TEST_F(LogInPanel, CommandLineWithAutoStartStartsExactlyOneLogInAndWritesOnlyRec
     m_keyringText = QString::fromStdString(CTextCipher().Encrypt("pw1"));
     Store(true, "demo1", true);
     Make({"demo2", "pw2"});
-    EXPECT_TRUE(m_dlg->IsAttemptRunning());
+    EXPECT_TRUE(m_dlg->Core().IsAttemptRunning());
     EXPECT_FALSE(Panel()->IsAutoLogInPending());
     RunFor(1300);
     EXPECT_EQ(m_script.prConnects, 1);
@@ -222,10 +222,10 @@ TEST_F(LogInPanel, CommandLineWithAutoStartStartsExactlyOneLogInAndWritesOnlyRec
 TEST_F(LogInPanel, OneArgumentOrFiveDoNotLogIn)
 {
     Make({"demo2"});
-    EXPECT_FALSE(m_dlg->IsAttemptRunning());
+    EXPECT_FALSE(m_dlg->Core().IsAttemptRunning());
     m_dlg.reset();
     Make({"a", "b", "c", "d", "e"});
-    EXPECT_FALSE(m_dlg->IsAttemptRunning());
+    EXPECT_FALSE(m_dlg->Core().IsAttemptRunning());
     EXPECT_TRUE(Panel()->LogInButton()->isEnabled());
 }
 

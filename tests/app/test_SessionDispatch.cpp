@@ -623,6 +623,13 @@ TEST_F(SessionDispatchTest, GivenPeerNeedsNoSelection)
     EXPECT_EQ(sessions.ChattingDlgList().GetCount(), 2u);
 }
 
+TEST_F(SessionDispatchTest, NoWindowIsOpenedForAnEmptyID)
+{
+    EXPECT_EQ(sessions.OpenChatWithUser(""), nullptr);
+    EXPECT_TRUE(made.empty());
+    EXPECT_EQ(sessions.ChattingDlgList().GetCount(), 0u);
+}
+
 TEST_F(SessionDispatchTest, ExistingWindowIsFoundByConfIDThenIDAndAnsweredByRequest)
 {
     IChattingWindow* kim = OpenWindow("kim01", 11);

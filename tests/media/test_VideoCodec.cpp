@@ -9,6 +9,7 @@
 #include "media/CVideoRenderer.h"
 #include "media/CVideoWindow.h"
 #include "media/ForeignH261.h"
+#include "media/H261Decoder.h"
 #include "media/H261PayloadHeader.h"
 #include "media/SessionType.h"
 #include "media/VideoFixtures.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <numeric>
 
 using namespace VideoFixtures;
 
@@ -427,6 +429,49 @@ TEST(CH261Codec, DecodesCifAndHonoursTheDrawingFlag)
         EXPECT_EQ(screen.images[0].width, 176);
         EXPECT_EQ(screen.images[0].height, 288);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A foreign sender's stream (libavcodec's encoder cut like a plain RTP muxer, pictures in chains of
+// packets) with a little jitter: within each picture the first two packets swap places and the
+// marker packet overtakes the one before it. Put back in sequence order, every picture shows
+// exactly what the sender's own decoder makes of it.
+TEST(CH261Codec, PacketsThatArriveOutOfOrderAreJoinedInSequenceOrder)
+{
+    const auto frames = ForeignH261::EncodeFrames(16);
+    ASSERT_EQ(frames.size(), 16u);
+    RecordingWindow screen;
+    CRTPManager manager(nullptr, &screen, nullptr, ST_VIDEO_CALL, 10, 4);
+    CH261Codec rx(&manager, CMediaCodec::kDecoder, ST_VIDEO_CALL, nullptr, &screen, nullptr, 10, "");
+    rx.Open(manager);
+    H261Decoder reference;
+    std::vector<CVideoImage> expected;
+    CRTPFrame frame(2048);
+    std::uint16_t sequence = 65530; // across the wrap as well
+    for (const auto& bits : frames) {
+        VideoPicture picture;
+        ASSERT_TRUE(reference.Decode(bits, picture));
+        expected.push_back(CVideoRenderer(nullptr, nullptr, ST_VIDEO_CALL).Convert(picture, 0));
+        const auto packets = ForeignH261::CutLikeMuxer(bits, 1024 < bits.size() ? 1024 : bits.size() / 3);
+        ASSERT_GE(packets.size(), 3u);
+        std::vector<std::size_t> arrival(packets.size());
+        std::iota(arrival.begin(), arrival.end(), 0);
+        std::swap(arrival[0], arrival[1]);
+        std::swap(arrival[arrival.size() - 2], arrival.back());
+        for (const std::size_t i : arrival) {
+            frame.SetSequenceNumber(static_cast<std::uint16_t>(sequence + i));
+            frame.SetMarker(i + 1 == packets.size());
+            int used = 0;
+            EXPECT_TRUE(rx.Write(packets[i].data(), static_cast<int>(packets[i].size()), frame, used));
+        }
+        sequence = static_cast<std::uint16_t>(sequence + packets.size());
+    }
+    ASSERT_EQ(screen.Count(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_TRUE(screen.images[i].bgr == expected[i].bgr) << "picture " << i;
 }
 
 } // namespace
