@@ -41,6 +41,9 @@ public:
     void OnEbsMessage(int type, const QByteArray& body);
     // Opens an address the peer sent: only web pages, never local files or scripts.
     static bool IsAllowedPeerAddress(const QUrl& url);
+    // The address text of a peer's message (CP949, written as its user typed it): the page to open, or
+    // an empty address when it is not one that the peer may open here.
+    static QUrl PeerAddress(const QByteArray& text);
 
     QPoint PeerMarker() const;
 
