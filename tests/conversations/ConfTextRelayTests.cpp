@@ -210,6 +210,20 @@ TEST(ConfTextRelay, InviteesConnectionWaitsForItsAcknowledgementAndMustComeFromI
     ASSERT_TRUE(SpinUntil([&] { return a.CountFrom("dave", "before ack") == 1; }));
 }
 
+TEST(ConfTextRelay, HeldConnectionIsRefusedWhenTheInviteeNeverJoins)
+{
+    EnsureApplication();
+    RelayMember a("alice", 45);
+    a.relay->SetExpectTimeout(200);
+    a.relay->ExpectLink("carol", 0);
+    RawPeer held(46);
+    ASSERT_TRUE(held.ConnectTo(a));
+    EXPECT_TRUE(held.IsClosedByPeer());
+    RawPeer late(46); // the expectation is gone with its time
+    ASSERT_TRUE(late.ConnectTo(a));
+    EXPECT_TRUE(late.IsClosedByPeer());
+}
+
 TEST(ConfTextRelay, AbsurdLengthEndsOnlyThatLinkAndOtherFramesAreSkippedNotPassedOn)
 {
     EnsureApplication();

@@ -251,6 +251,25 @@ TEST_F(ConferenceTest, LeavingMembersGoFromGridSlotsAndWhisperListAndTheLastEnds
     EXPECT_TRUE(View("me01").contains(U("혼자"))) << "shown locally";
 }
 
+TEST_F(ConferenceTest, FivePeopleInviteNoMore)
+{
+    board.Add("choi05", "최지우");
+    ThreeInConference();
+    for (const char* id : {"park03", "choi05"}) {
+        Pick("me01", id);
+        const int count = W("me01")->GetUserCount() + 1;
+        ASSERT_TRUE(SpinUntil([&] {
+            return W("me01")->GetUserCount() == count &&
+                   W("me01")->InviteLockState() == CConferenceDlg::kLockFree;
+        }));
+    }
+    QTest::mouseClick(W("me01")->Button(CConferenceDlg::kInvite), Qt::LeftButton);
+    auto* box = W("me01")->findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), U("5명 이상은 초대할 수 없습니다."));
+    EXPECT_EQ(W("me01")->InviteDlg(), nullptr);
+}
+
 TEST_F(ConferenceTest, EntryInvitationOfAnotherConferenceIsRefused)
 {
     ThreeInConference();
