@@ -5,6 +5,7 @@
 #include "common/Cp949.h"
 #include "common/WriteLog.h"
 #include "net/CTextCipher.h"
+#include "ui/CByteLimitValidator.h"
 
 #include "ui/CHoverButton.h"
 #include "ui/DrawSkinFrame.h"
@@ -159,14 +160,15 @@ QAbstractButton* CLogInDlg::JoinButton() const
 
 void CLogInDlg::OnInitDialog()
 {
-    m_pIdEdit->setMaxLength(kMaxInput);
-    m_pPasswordEdit->setMaxLength(kMaxInput);
+    // The ID and the password fields hold 19 bytes of CP949: a Korean syllable takes two.
+    CByteLimitValidator::Apply(m_pIdEdit, kMaxInput);
+    CByteLimitValidator::Apply(m_pPasswordEdit, kMaxInput);
     m_pPasswordEdit->setEchoMode(QLineEdit::Password);
 
     const CRegSettings settings;
     QString recent;
     if (settings.ReadString(reg::kRecentLoginID, recent) && !recent.isEmpty()) {
-        m_pIdEdit->setText(recent.left(kMaxInput));
+        m_pIdEdit->setText(cp949::ToQString(cp949::Cut(cp949::FromQString(recent), kMaxInput)));
         m_pIdEdit->selectAll();
     }
     m_pAutoStart->setChecked(settings.GetFlag(reg::kAutoStart));
@@ -192,7 +194,7 @@ void CLogInDlg::OnInitDialog()
             store->Read([self](QString hex) {
                 if (self && self->m_pPasswordEdit->text().isEmpty())
                     self->m_pPasswordEdit->setText(
-                        cp949::ToQString(CTextCipher().Decrypt(hex.toStdString())).left(kMaxInput));
+                        cp949::ToQString(cp949::Cut(CTextCipher().Decrypt(hex.toStdString()), kMaxInput)));
             });
         }
     }

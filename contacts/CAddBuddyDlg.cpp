@@ -3,6 +3,7 @@
 #include "contacts/DialogSkin.h"
 
 #include "common/Cp949.h"
+#include "ui/CByteLimitValidator.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -36,7 +37,7 @@ CAddBuddyDlg::CAddBuddyDlg(AddSender send, QWidget* parent)
     setAutoFillBackground(true);
     m_pStatus->setTextFormat(Qt::PlainText);
     m_pStatus->setAlignment(Qt::AlignCenter);
-    m_pId->setMaxLength(kIdBytes);
+    CByteLimitValidator::Apply(m_pId, kIdBytes);
     auto* prompt = new QLabel(QString::fromUtf8("상대방 아이디를 입력하세요"), this);
     prompt->setAlignment(Qt::AlignCenter);
     auto* search = new QPushButton(QString::fromUtf8("검 색"), this);

@@ -6,6 +6,7 @@
 #include "contacts/CBuddyRowRule.h"
 #include "contacts/CContactBoxes.h"
 #include "contacts/CContactIcons.h"
+#include "ui/CByteLimitValidator.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -28,8 +29,8 @@ CSearchDlg::CSearchDlg(int mode, QWidget* parent)
     pal.setColor(QPalette::Window, QColor(241, 243, 255));
     setPalette(pal);
     setAutoFillBackground(true);
-    m_pId->setMaxLength(kIdBytes);
-    m_pName->setMaxLength(kNameBytes);
+    CByteLimitValidator::Apply(m_pId, kIdBytes);
+    CByteLimitValidator::Apply(m_pName, kNameBytes);
     m_pResultText->setTextFormat(Qt::PlainText);
 
     auto* search = new QPushButton(QString::fromUtf8("검  색"), m_pCondition);

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include <sys/types.h>
@@ -46,6 +47,10 @@ public:
     // when the thread starts; 0 when the system refused it or the thread has ended.
     int SetPriority(int priority);
 
+    // Names the thread for debuggers and the process list (at most 15 bytes are kept); set before
+    // Resume.
+    void SetName(std::string name) { m_name = std::move(name); }
+
 protected:
     // The thread's body; empty in the base.
     virtual void Run() {}
@@ -68,4 +73,5 @@ private:
     State m_state = State::Suspended;
     pid_t m_tid = 0; // kernel id while the thread runs, else 0
     std::optional<int> m_priority;
+    std::string m_name;
 };

@@ -3,10 +3,14 @@
 #include "app/CActivityHook.h"
 #include "app/CAppSettings.h"
 #include "app/CClientCore.h"
+#include "app/CPrFlows.h"
 #include "app/CSessionControl.h"
 #include "app/FakeLinks.h"
 #include "app/IIdleSource.h"
 #include "common/CRegSettings.h"
+#include "contacts/CAddBuddyDlg.h"
+#include "contacts/CSearchDlg.h"
+#include "conversations/CGroupMsgDlg.h"
 #include "net/CMainCall.h"
 #include "net/CSSMessages.h"
 
@@ -209,6 +213,30 @@ TEST_F(ClientCore, ALinkLostAgainSoonWaitsForTheReconnectTimer)
     ASSERT_TRUE(RunUntil([&] { return m_core->MyStatus() == 0; }));
     EXPECT_FALSE(m_core->MayLogInFromCommandLine()) << "a second loss soon after waits";
     EXPECT_TRUE(m_core->IsTimerActive(CClientCore::kTimerReconnect));
+}
+
+// The add-contact and search dialogs close with the session; a group message being written stays.
+TEST_F(ClientCore, LogOutClosesTheContactDialogsButNotAGroupMessage)
+{
+    Make();
+    ASSERT_TRUE(LogIn());
+    QWidget window;
+    m_core->SetMainWidget(&window);
+    m_core->PrFlows()->OnSearchContact();
+    QPointer<CSearchDlg> search = m_core->PrFlows()->SearchDlg();
+    QPointer<CAddBuddyDlg> add = new CAddBuddyDlg([](const CClientInfo&) { return 1; }, &window);
+    m_core->PrFlows()->SetAddBuddyDlg(add);
+    CClientInfo member;
+    member.SetID("demo2");
+    QPointer<CGroupMsgDlg> group =
+        m_core->Sessions()->GroupMsgDlgs().Open(m_core->Sessions()->Senders(), "group", {member});
+    ASSERT_TRUE(search && add && group);
+    m_core->LogOut();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(search);
+    EXPECT_FALSE(add);
+    EXPECT_TRUE(group);
+    m_core.reset();
 }
 
 TEST_F(ClientCore, TimerPeriodsOutOfRangeInTheSettingsAreIgnored)

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
+#include <string>
+
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -237,4 +241,32 @@ TEST(AutoLock, ReleasesTheMutexWhenTheScopeEnds)
         },
         std::runtime_error);
     EXPECT_TRUE(TakenElsewhere(m, 1000)) << "released on the way out of the exception";
+}
+
+namespace {
+
+class NameReader final : public CWorkThread
+{
+public:
+    ~NameReader() override { Wait(5000); }
+    std::string seen;
+
+protected:
+    void Run() override
+    {
+        char name[16] = {};
+        pthread_getname_np(pthread_self(), name, sizeof name);
+        seen = name;
+    }
+};
+
+} // namespace
+
+TEST(WorkThread, RunsUnderItsName)
+{
+    NameReader thread;
+    thread.SetName("css-recv");
+    ASSERT_EQ(thread.Resume(), 1);
+    ASSERT_EQ(thread.Wait(5000), 1);
+    EXPECT_EQ(thread.seen, "css-recv");
 }
