@@ -17,11 +17,11 @@
 #include "conversations/CChatView.h"
 #include "conversations/CChattingDlg.h"
 #include "conversations/CGroupMsgDlg.h"
-#include "conversations/IGroupMsgSender.h"
 #include "conversations/CMessageHistory.h"
 #include "conversations/CMessageHistoryDlg.h"
 #include "conversations/CNoticeDlg.h"
 #include "conversations/CPopWnd.h"
+#include "conversations/IGroupMsgSender.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -86,10 +86,17 @@ TEST_F(Tour, SmallContactDialogs)
     EXPECT_TRUE(screens::Save(request, "add-request"));
 
     CSearchDlg search;
-    search.AddResult(Contact("sky01", "김하늘", "", 2));
-    search.AddResult(Contact("sky77", "김하늘", "", 1));
-    search.SetResultText(QStringLiteral("2명의 사용자를 찾았습니다."));
     EXPECT_TRUE(screens::Save(search, "search"));
+    // The service answers the search with two users.
+    QObject::connect(&search, &CSearchDlg::UMSearchUser, &search, [&search](const CClientInfo&) {
+        search.AddResult(Contact("sky01", "김하늘", "", 2));
+        search.AddResult(Contact("sky77", "김하늘", "", 1));
+        search.SetResultText(QStringLiteral("2명의 사용자를 찾았습니다."));
+    });
+    search.NameEdit()->setText(QStringLiteral("김하늘"));
+    QTest::keyClick(search.NameEdit(), Qt::Key_Return); // the default button, 검 색
+    EXPECT_TRUE(search.IsExpanded());
+    EXPECT_TRUE(screens::Save(search, "search-results"));
 
     CBuddyPropertyDlg details(Contact("sky01", "김하늘", "하늘", 2));
     EXPECT_TRUE(screens::Save(details, "details"));
