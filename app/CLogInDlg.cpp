@@ -214,6 +214,7 @@ bool CLogInDlg::IsSavePasswordOffered() const
 void CLogInDlg::MoveLayout(int left, int top, int right, int bottom)
 {
     setGeometry(left, top, right - left, bottom - top);
+    LayoutControls(); // a hidden panel gets its resize event only when shown
     update();
 }
 
