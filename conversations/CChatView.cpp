@@ -230,6 +230,8 @@ void CChatView::AddLine(const QString& name, const QString& text, const CFontInf
     body.replace('\r', '\n');
     QTextCursor c(document());
     c.movePosition(QTextCursor::End);
+    // One edit block: the document lays the new line out once, not once per insert and link.
+    c.beginEditBlock();
     // The name keeps the format in effect at the end of the view, without a link.
     QTextCharFormat nameFormat = c.charFormat();
     nameFormat.setAnchor(false);
@@ -238,6 +240,7 @@ void CChatView::AddLine(const QString& name, const QString& text, const CFontInf
     const int textStart = EndPosition();
     c.insertText(' ' + body + '\n', fontformat::ToCharFormat(font));
     LinkAddresses(textStart, EndPosition());
+    c.endEditBlock();
     moveCursor(QTextCursor::End);
 }
 
