@@ -143,8 +143,9 @@ std::unique_ptr<CUserInfo> Peer(const std::string& id, int port, std::uint32_t s
     return u;
 }
 
-// CPU seconds of the codec alone for one second of audio: encodes and decodes frames of speech.
-double CodecCpuPerSecond(int encoders, int decoders)
+// CPU seconds per second of the codec alone, paced as a call paces it: one encoder and the given
+// decoders each take one 30 ms frame of speech every 30 ms, for the given time.
+double CodecCpuPerSecond(int decoders, int seconds)
 {
     const auto pcm = Speech(240 * kFramesPerSecond);
     TrueSpeechHandle enc = TrueSpeech_3_Init_Encoder(nullptr, nullptr, 1);
@@ -154,20 +155,22 @@ double CodecCpuPerSecond(int encoders, int decoders)
     std::vector<TrueSpeechHandle> decs(decoders);
     for (auto& d : decs)
         d = TrueSpeech_3_Init_Decoder(nullptr, nullptr);
-    constexpr int kRounds = 20;
     std::int16_t out[240];
     std::uint8_t frame[24];
+    const int frames = seconds * 1000 / 30;
     const double start = ProcessCpuSeconds();
-    for (int r = 0; r < kRounds; ++r)
-        for (int f = 0; f < kFramesPerSecond; ++f) {
-            for (int e = 0; e < encoders; ++e)
-                TrueSpeech_3_Encoder(enc, &pcm[f * 240], frame, 0, 1);
-            for (auto d : decs)
-                TrueSpeech_3_Decoder(d, &coded[f * 24], out, 0, 1);
-            benchmark::DoNotOptimize(out);
-            benchmark::DoNotOptimize(frame);
-        }
-    const double cpu = (ProcessCpuSeconds() - start) / kRounds;
+    auto due = Clock::now();
+    for (int i = 0; i < frames; ++i) {
+        const int f = i % kFramesPerSecond;
+        TrueSpeech_3_Encoder(enc, &pcm[f * 240], frame, 0, 1);
+        for (auto d : decs)
+            TrueSpeech_3_Decoder(d, &coded[f * 24], out, 0, 1);
+        benchmark::DoNotOptimize(out);
+        benchmark::DoNotOptimize(frame);
+        due += std::chrono::milliseconds(30);
+        std::this_thread::sleep_until(due);
+    }
+    const double cpu = (ProcessCpuSeconds() - start) / seconds;
     TrueSpeech_3_Term_Encoder(enc);
     for (auto d : decs)
         TrueSpeech_3_Term_Decoder(d);
@@ -176,7 +179,7 @@ double CodecCpuPerSecond(int encoders, int decoders)
 
 // Runs members sessions of the type that all hear each other for the given time and reports the
 // CPU per member and second of call beside the codec's own work per member (one encoder, and a
-// decoder per remote member).
+// decoder per remote member), paced the same way in the same run.
 void RunCall(benchmark::State& state, int type, int members, int seconds)
 {
     TempDir dir;
@@ -211,7 +214,7 @@ void RunCall(benchmark::State& state, int type, int members, int seconds)
             s->CloseChannels();
         engine = (ProcessCpuSeconds() - start) / members / seconds;
     }
-    const double codec = CodecCpuPerSecond(1, members - 1);
+    const double codec = CodecCpuPerSecond(members - 1, seconds);
     state.counters["engine_cpu_ms_per_s"] = engine * 1000;
     state.counters["codec_cpu_ms_per_s"] = codec * 1000;
     state.counters["engine_to_codec"] = engine / codec;

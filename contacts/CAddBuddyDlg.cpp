@@ -1,5 +1,7 @@
 #include "contacts/CAddBuddyDlg.h"
 
+#include "contacts/DialogSkin.h"
+
 #include "common/Cp949.h"
 #include "ui/CByteLimitValidator.h"
 
@@ -46,8 +48,15 @@ CAddBuddyDlg::CAddBuddyDlg(AddSender send, QWidget* parent)
     buttons->addWidget(m_pAdd);
     buttons->addWidget(search);
     buttons->addWidget(close);
+    auto* promptRow = new QHBoxLayout;
+    promptRow->addStretch();
+    if (QLabel* mark = dialogskin::IdMark(this))
+        promptRow->addWidget(mark);
+    promptRow->addWidget(prompt);
+    promptRow->addStretch();
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(prompt);
+    layout->setContentsMargins(dialogskin::ContentMargins());
+    layout->addLayout(promptRow);
     layout->addWidget(m_pId);
     layout->addWidget(m_pStatus);
     layout->addLayout(buttons);
@@ -130,4 +139,10 @@ void CAddBuddyDlg::closeEvent(QCloseEvent* event)
 {
     event->ignore();
     emit UMDialogDestroy(14);
+}
+
+void CAddBuddyDlg::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    dialogskin::PaintFrame(*this);
 }

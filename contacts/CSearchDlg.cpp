@@ -1,5 +1,7 @@
 #include "contacts/CSearchDlg.h"
 
+#include "contacts/DialogSkin.h"
+
 #include "common/Cp949.h"
 #include "contacts/CBuddyRowRule.h"
 #include "contacts/CContactBoxes.h"
@@ -35,7 +37,11 @@ CSearchDlg::CSearchDlg(int mode, QWidget* parent)
     auto* quit = new QPushButton(QString::fromUtf8("종  료"), m_pCondition);
     search->setDefault(true);
     auto* grid = new QGridLayout(m_pCondition);
-    grid->addWidget(new QLabel(QString::fromUtf8("아이디"), m_pCondition), 0, 0);
+    auto* idLabel = new QHBoxLayout;
+    if (QLabel* mark = dialogskin::IdMark(m_pCondition))
+        idLabel->addWidget(mark);
+    idLabel->addWidget(new QLabel(QString::fromUtf8("아이디"), m_pCondition));
+    grid->addLayout(idLabel, 0, 0);
     grid->addWidget(m_pId, 0, 1);
     grid->addWidget(search, 0, 2);
     grid->addWidget(new QLabel(QString::fromUtf8("이   름"), m_pCondition), 1, 0);
@@ -61,6 +67,7 @@ CSearchDlg::CSearchDlg(int mode, QWidget* parent)
     buttons->addWidget(add);
     buttons->addWidget(close);
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(dialogskin::ContentMargins());
     layout->addWidget(m_pCondition);
     layout->addWidget(m_pResultFrame);
     layout->addLayout(buttons);
@@ -142,4 +149,10 @@ void CSearchDlg::AddResult(const CClientInfo& found)
     item->setTextAlignment(0, Qt::AlignCenter);
     item->setTextAlignment(1, Qt::AlignCenter);
     ++m_nRowCount;
+}
+
+void CSearchDlg::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    dialogskin::PaintFrame(*this);
 }

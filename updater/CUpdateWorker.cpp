@@ -33,10 +33,11 @@ CUpdateWorker::CUpdateWorker(CUpdateInfo info, Timing timing, QObject* parent)
     : QObject(parent), m_info(std::move(info)), m_timing(timing)
 {}
 
-// The running download goes first: its reply belongs to m_network.
+// The downloads go before m_network, whose replies they hold.
 CUpdateWorker::~CUpdateWorker()
 {
     m_download.reset();
+    m_finished.reset();
 }
 
 void CUpdateWorker::StartUpdate()
@@ -124,9 +125,8 @@ void CUpdateWorker::OnProgress(qint64 progress, qint64 maximum, int statusCode)
 
 void CUpdateWorker::OnFileFinished(int index, bool ok, const QString& reason)
 {
-    // The download is deleted from the event loop, not inside its own signal.
-    if (CFileDownload* finished = m_download.release())
-        finished->deleteLater();
+    // Not deleted inside its own signal: it goes when the next one ends, or with the worker.
+    m_finished = std::move(m_download);
     if (!ok) {
         m_bStop = true;
         m_bOK = false;

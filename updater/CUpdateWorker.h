@@ -72,6 +72,7 @@ private:
     const Timing m_timing;
     QNetworkAccessManager m_network;
     std::unique_ptr<CFileDownload> m_download;
+    std::unique_ptr<CFileDownload> m_finished; // the last download that ended, kept until the next ends
     QString m_strInstallDir;
     QString m_strWorkDir;
     QStringList m_listURLs;

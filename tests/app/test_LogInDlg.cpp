@@ -156,7 +156,7 @@ TEST_F(LogInPanel, TwentiethCharacterIsRefused)
 TEST_F(LogInPanel, LogInSavesTheChoicesAndKeepsThePasswordOnlyInTheKeyring)
 {
     Make();
-    ASSERT_TRUE(Panel()->SavePasswordBox()->isVisibleTo(Panel()));
+    ASSERT_TRUE(Panel()->SavePasswordBox()->isEnabled());
     Panel()->IdEdit()->setText("demo1");
     Panel()->PasswordEdit()->setText("pw1");
     Panel()->SavePasswordBox()->setChecked(true);
@@ -191,7 +191,10 @@ TEST_F(LogInPanel, WithoutAKeyringSavingIsNotOffered)
 {
     m_keyring = false;
     Make();
-    EXPECT_FALSE(Panel()->SavePasswordBox()->isVisibleTo(Panel()));
+    // The box stays in view, disabled, and says why.
+    EXPECT_TRUE(Panel()->SavePasswordBox()->isVisibleTo(Panel()));
+    EXPECT_FALSE(Panel()->SavePasswordBox()->isEnabled());
+    EXPECT_TRUE(Panel()->SavePasswordBox()->toolTip().contains(QStringLiteral("키링")));
     Panel()->IdEdit()->setText("demo1");
     Panel()->PasswordEdit()->setText("pw1");
     Panel()->SavePasswordBox()->setChecked(true);
