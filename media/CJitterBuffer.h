@@ -1,7 +1,7 @@
 #pragma once
 
 #include "media/CFrameQueue.h"
-#include "net/CWorkThread.h"
+#include "platform/sys/CWorkThread.h"
 
 #include <atomic>
 #include <chrono>

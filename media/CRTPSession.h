@@ -2,7 +2,7 @@
 
 #include "common/CUserList.h"
 #include "media/CPacketSource.h"
-#include "net/CBlockingSocket.h"
+#include "platform/sys/CBlockingSocket.h"
 
 #include <array>
 #include <atomic>
