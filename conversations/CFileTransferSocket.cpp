@@ -265,11 +265,15 @@ void CFileTransferSocket::ReceiveLoop()
                      : m_owner.OnControlFrame(header.type, header.value, body)) != 0;
     };
     while (!m_stop.load()) {
-        if (WaitFor(fd, POLLIN, -1) != 1)
-            return;
+        // Read first and wait only when nothing is there: a busy transfer rarely waits.
         const ssize_t n = ::recv(fd, m_buffer.data(), m_buffer.size(), 0);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+        if (n < 0 && errno == EINTR)
             continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (WaitFor(fd, POLLIN, -1) != 1)
+                return;
+            continue;
+        }
         if (n <= 0)
             return;
         if (!m_reader.Feed({m_buffer.data(), static_cast<std::size_t>(n)}, handler)) {

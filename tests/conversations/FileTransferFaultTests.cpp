@@ -277,7 +277,7 @@ TEST_F(ReceiverFixture, AFullDiskEndsAsCancelled)
     small.rlim_cur = 64 * 1024;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     ASSERT_TRUE(SendHeader());
-    for (std::uint32_t chunk = 0; chunk < 10 && peer.SendBytes(DataFrame(chunk, 9988, 9988)); ++chunk) {
+    for (std::uint32_t chunk = 0; chunk < 40 && peer.SendBytes(DataFrame(chunk, 9988, 9988)); ++chunk) {
     }
     ASSERT_TRUE(WaitUntil([&] { return host.Has(HostRecord::Close); }));
     ::setrlimit(RLIMIT_FSIZE, &old);
