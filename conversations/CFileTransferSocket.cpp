@@ -93,7 +93,11 @@ void CFileTransferSocket::RequestStop()
 
 int CFileTransferSocket::Send(const void* data, std::size_t length, bool wait)
 {
-    std::lock_guard lock(m_sendMutex);
+    std::unique_lock lock(m_sendMutex, std::defer_lock);
+    if (wait)
+        lock.lock();
+    else if (!lock.try_lock_for(std::chrono::milliseconds(kNoWaitLockMs)))
+        return -1;
     const int fd = m_data.load();
     if (fd < 0 || m_stop.load())
         return -1;

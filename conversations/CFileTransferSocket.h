@@ -29,6 +29,7 @@ class CFileTransferSocket
 public:
     static constexpr int kEstablishTimeoutMs = 30000; // the bound on making the connection
     static constexpr int kSendTimeoutMs = 30000;      // a peer that takes nothing for this long is gone
+    static constexpr int kNoWaitLockMs = 500;         // how long a send without waiting waits for another
 
     struct Plan
     {
@@ -53,7 +54,8 @@ public:
     int Start(Plan plan);
 
     // Sends one whole frame: its length, or -1 without a connection, after a stop, a failure or
-    // kSendTimeoutMs without progress. With wait false nothing waits: a full send buffer fails.
+    // kSendTimeoutMs without progress. With wait false it waits only kNoWaitLockMs for a frame that
+    // another thread is sending, and a full send buffer fails.
     int Send(const void* data, std::size_t length, bool wait = true);
 
     void RequestStop();
@@ -78,7 +80,7 @@ private:
     std::atomic<int> m_data{-1}; // set once by the thread; closed by the destructor
     int m_wake = -1;             // eventfd: readable once a stop was asked
     std::atomic<bool> m_stop{false};
-    std::mutex m_sendMutex; // one frame at a time on the data socket
+    std::timed_mutex m_sendMutex; // one frame at a time on the data socket
     std::thread m_thread;
     CFileTransferFrameReader m_reader;  // the thread's
     std::vector<std::uint8_t> m_buffer; // the thread's
