@@ -20,6 +20,9 @@ CFileTransfer::~CFileTransfer()
     m_sendWake.notify_all();
     if (m_sendThread.joinable())
         m_sendThread.join();
+    // Joined before the pointer goes: the socket's thread may still be inside EndTransfer.
+    if (m_socket)
+        m_socket->StopAndJoin();
     m_socket.reset();
 }
 

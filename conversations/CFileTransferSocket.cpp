@@ -46,9 +46,7 @@ CFileTransferSocket::CFileTransferSocket(IFileTransferSocketOwner& owner)
 
 CFileTransferSocket::~CFileTransferSocket()
 {
-    RequestStop();
-    if (m_thread.joinable())
-        m_thread.join();
+    StopAndJoin();
     CloseListener();
     if (const int fd = m_data.exchange(-1); fd >= 0)
         ::close(fd);
@@ -83,6 +81,13 @@ int CFileTransferSocket::Start(Plan plan)
     return 1;
 }
 
+void CFileTransferSocket::StopAndJoin()
+{
+    RequestStop();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
 void CFileTransferSocket::RequestStop()
 {
     if (m_stop.exchange(true))
@@ -96,8 +101,11 @@ int CFileTransferSocket::Send(const void* data, std::size_t length, bool wait)
     std::unique_lock lock(m_sendMutex, std::defer_lock);
     if (wait)
         lock.lock();
-    else if (!lock.try_lock_for(std::chrono::milliseconds(kNoWaitLockMs)))
-        return -1;
+    for (int ms = 0; !lock.owns_lock() && !lock.try_lock(); ++ms) {
+        if (ms >= kNoWaitLockMs)
+            return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     const int fd = m_data.load();
     if (fd < 0 || m_stop.load())
         return -1;

@@ -59,6 +59,8 @@ public:
     int Send(const void* data, std::size_t length, bool wait = true);
 
     void RequestStop();
+    // Stops the thread and waits for its end; not from the thread itself.
+    void StopAndJoin();
     bool IsConnected() const { return m_data.load() >= 0; }
 
 private:
@@ -80,7 +82,7 @@ private:
     std::atomic<int> m_data{-1}; // set once by the thread; closed by the destructor
     int m_wake = -1;             // eventfd: readable once a stop was asked
     std::atomic<bool> m_stop{false};
-    std::timed_mutex m_sendMutex; // one frame at a time on the data socket
+    std::mutex m_sendMutex; // one frame at a time on the data socket
     std::thread m_thread;
     CFileTransferFrameReader m_reader;  // the thread's
     std::vector<std::uint8_t> m_buffer; // the thread's
