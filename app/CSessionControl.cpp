@@ -8,7 +8,7 @@
 #include <memory>
 
 CSessionControl::CSessionControl(ISessionContext& context, CCssSenders::SendFn send,
-                                 ICSSHandler* localHandler, QObject* parent)
+                                 ICSSSessionHandler* localHandler, QObject* parent)
     : QObject(parent), m_context(context),
       m_senders(std::move(send), localHandler != nullptr ? localHandler : this),
       m_factory(DefaultWindowFactory()), m_popups(this)
@@ -25,7 +25,7 @@ CSessionControl::CSessionControl(ISessionContext& context, CCssSenders::SendFn s
 
 CSessionControl::~CSessionControl()
 {
-    OnLogOut();
+    OnDestroy();
 }
 
 CSessionControl::WindowFactory CSessionControl::DefaultWindowFactory()
@@ -49,6 +49,11 @@ void CSessionControl::OnLogOut()
 {
     m_chattingDlgList.RemoveAll();
     m_notices.DeleteAll();
+}
+
+void CSessionControl::OnDestroy()
+{
+    OnLogOut();
     m_groupMsgDlgs.RemoveAll();
 }
 
@@ -87,7 +92,10 @@ IChattingWindow* CSessionControl::GetChattingDlg(CClientInfo peer, const CChatOp
     if (open.m_uiSessionFlag == CChatOpenInfo::kSessionGroupMsg)
         return window;
     if (open.m_bInvited) {
-        window->SetInviteData(open, peer);
+        // An IM invitation may still be refused (a member already here, a busy window): the window
+        // takes its session only when it accepts it (SetHandleImInvite).
+        if (open.m_uiSessionFlag != CChatOpenInfo::kSessionIM)
+            window->SetInviteData(open, peer);
         return window;
     }
     return nullptr;
@@ -107,6 +115,8 @@ IChattingWindow* CSessionControl::StartSessionWith(const CClientInfo& contact, s
 
 IChattingWindow* CSessionControl::OpenChatWithUser(std::string_view id)
 {
+    if (id.empty())
+        return nullptr;
     CClientInfo peer;
     // A popup names a contact; one that has left the list still gets its window by ID.
     if (!m_context.GetUserInfo(id, peer))

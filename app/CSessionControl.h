@@ -9,7 +9,7 @@
 #include "conversations/CNoticeDlgList.h"
 #include "conversations/CPopWndStack.h"
 #include "conversations/IChattingHost.h"
-#include "net/ICSSHandler.h"
+#include "net/ICSSSessionHandler.h"
 
 #include <QObject>
 #include <QString>
@@ -30,7 +30,7 @@ class CSSChannelAttach;
 // This build opens no voice, video, file transfer, escort-browsing or conference window: such
 // invitations are refused, and the answers about those media reach the IM window's media
 // operations, or are logged as not found.
-class CSessionControl : public QObject, public IChattingHost, public ICSSHandler
+class CSessionControl : public QObject, public IChattingHost, public ICSSSessionHandler
 {
     Q_OBJECT
 public:
@@ -53,8 +53,8 @@ public:
 
     // send: the CSS link's raw send (0 without link). localHandler receives the messages the
     // senders build with send 0; null means this object.
-    CSessionControl(ISessionContext& context, CCssSenders::SendFn send, ICSSHandler* localHandler = nullptr,
-                    QObject* parent = nullptr);
+    CSessionControl(ISessionContext& context, CCssSenders::SendFn send,
+                    ICSSSessionHandler* localHandler = nullptr, QObject* parent = nullptr);
     ~CSessionControl() override;
 
     // The IM windows are made by this (tests hand in fakes); the default makes CChattingDlg.
@@ -63,8 +63,10 @@ public:
 
     // After the CSS log-in: the own identity of every message and the own history folder.
     void OnLogIn(const CCssIdentity& identity);
-    // Back to logged out, or the end of the program: every session window closes.
+    // Back to logged out: the IM windows and question boxes close; a group message being written stays.
     void OnLogOut();
+    // The end of the program: every session window closes.
+    void OnDestroy();
 
     // Finds or makes the IM window of a request; null when none is found or made, or when an
     // existing window is not meant to take this request.

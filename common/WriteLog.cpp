@@ -21,6 +21,43 @@ bool IsUtf8Continuation(char c)
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
+// Texts from the network reach the log inside messages: a control byte or line break in them is
+// written as an escape, so that no text can end a line or forge the next one.
+std::string EscapedByte(unsigned char c)
+{
+    switch (c) {
+    case '\n':
+        return "\\n";
+    case '\r':
+        return "\\r";
+    case '\t':
+        return "\\t";
+    default:
+        break;
+    }
+    if (c < 0x20 || c == 0x7F) {
+        char hex[5];
+        std::snprintf(hex, sizeof hex, "\\x%02X", c);
+        return hex;
+    }
+    return std::string(1, static_cast<char>(c));
+}
+
+// The next unit of the message from position i on, escaped: one byte, or a whole UTF-8 character
+// (its lead byte and continuation bytes), so that a cut never splits one. Advances i.
+std::string NextPiece(std::string_view message, std::size_t& i)
+{
+    const unsigned char lead = static_cast<unsigned char>(message[i++]);
+    if (lead < 0x80) {
+        return EscapedByte(lead);
+    }
+    std::string piece(1, static_cast<char>(lead));
+    while (i < message.size() && IsUtf8Continuation(message[i])) {
+        piece.push_back(message[i++]);
+    }
+    return piece;
+}
+
 bool WriteAll(int fd, const char* data, std::size_t size)
 {
     while (size > 0) {
@@ -71,16 +108,20 @@ std::string BuildLogLine(const std::tm& utc, std::string_view message)
     char prefix[32];
     const int prefixLength =
         std::snprintf(prefix, sizeof prefix, "[%02d:%02d:%02d] - ", utc.tm_hour, utc.tm_min, utc.tm_sec);
-    const std::size_t room = kLineBufferSize - 1 - static_cast<std::size_t>(prefixLength) - 2;
-    std::size_t n = message.size();
-    if (n > room) {
-        n = room;
-        while (n > 0 && IsUtf8Continuation(message[n])) {
-            --n;
-        }
+    const std::size_t limit = kLineBufferSize - 1 - 2;
+    // A trailing line break of the caller's is the line's own end, not a byte to show.
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) {
+        message.remove_suffix(1);
     }
     std::string line(prefix, static_cast<std::size_t>(prefixLength));
-    line.append(message.substr(0, n));
+    std::size_t i = 0;
+    while (i < message.size()) {
+        const std::string piece = NextPiece(message, i);
+        if (line.size() + piece.size() > limit) {
+            break;
+        }
+        line.append(piece);
+    }
     line.append("\r\n");
     return line;
 }

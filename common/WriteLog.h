@@ -8,6 +8,8 @@
 
 // The protocol log: one file, appended one line per call, never truncated by the program.
 // Each line is "[hh:mm:ss] - message\r\n" with the UTC time of day, at most 1023 bytes in all.
+// Control bytes and line breaks inside the message are written as \n, \r, \t or \xNN (a trailing
+// line break is dropped), so no text can start a line of its own.
 // Safe from any thread; the file is opened and closed for every line.
 
 // The log folder: $XDG_DATA_HOME/NimbraTec/NimbraMessengerLog (~/.local/share/... by default).
@@ -26,8 +28,8 @@ namespace logdetail {
 
 constexpr std::size_t kLineBufferSize = 1024;
 
-// The line for a message at the given UTC time, CR LF included, cut to fit kLineBufferSize - 1 bytes
-// without splitting a UTF-8 character.
+// The line for a message at the given UTC time, control bytes escaped, CR LF included, cut to fit
+// kLineBufferSize - 1 bytes without splitting a UTF-8 character or an escape.
 std::string BuildLogLine(const std::tm& utc, std::string_view message);
 
 } // namespace logdetail

@@ -1,7 +1,7 @@
 #include "net/CLinkRecvThread.h"
 
 #include "common/WriteLog.h"
-#include "net/CBlockingSocket.h"
+#include "platform/sys/CBlockingSocket.h"
 #include "net/CByteStream.h"
 
 #include <algorithm>

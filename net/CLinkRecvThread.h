@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/CWorkThread.h"
+#include "platform/sys/CWorkThread.h"
 
 #include <QObject>
 

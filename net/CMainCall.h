@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/CSSLoginMsg.h"
+#include "net/ICSSHandler.h"
 
 #include <QObject>
 
@@ -11,7 +12,6 @@
 class CBlockingSocket;
 class CByteStream;
 class CCSSRecvThread;
-class ICSSHandler;
 class CSSInviteMsg;
 class CSSNackInviteMsg;
 class CSSStatusMsg;
@@ -33,7 +33,8 @@ class CMainCall : public QObject
     Q_OBJECT
 
 public:
-    // handler is not owned and must outlive this object.
+    // The handlers are not owned and must outlive this object.
+    explicit CMainCall(const CCssHandlers& handlers, QObject* parent = nullptr);
     explicit CMainCall(ICSSHandler* handler, QObject* parent = nullptr);
     ~CMainCall() override;
 
@@ -65,6 +66,10 @@ public:
     int Disconnect();
 
     bool IsConnected() const { return m_thread != nullptr; }
+
+    // How long a send may wait for a server that does not read before the link counts as lost.
+    static constexpr int kSendTimeoutMs = 5000;
+    void SetSendTimeout(int ms) { m_sendTimeoutMs = ms; }
     const CSSLoginMsg& GetLoginMsg() const { return m_loginMsg; }
 
 signals:
@@ -94,14 +99,15 @@ private:
     template <class Msg, auto Handler> void DeliverCSS(quint32 type, CByteStream& body);
     template <auto Handler> void DeliverInvite(quint32 type, CByteStream& body);
     template <auto Handler> void DeliverPR(quint32 type, CByteStream& body);
-    template <class Msg>
-    void DeliverPRMessage(quint32 type, CByteStream& body, void (ICSSHandler::*handler)(const Msg&));
+    // The handler of a concern, named by its interface.
+    template <class Handler> Handler* HandlerFor() const;
 
-    ICSSHandler* m_handler;
+    CCssHandlers m_handlers;
     std::uint32_t m_serverIP = 0;
     unsigned short m_serverPort = 0;
     CSSLoginMsg m_loginMsg;
     std::unique_ptr<CBlockingSocket> m_socket;
     std::unique_ptr<CCSSRecvThread> m_thread;
     std::uint64_t m_link = 0; // messages of an earlier link are discarded
+    int m_sendTimeoutMs = kSendTimeoutMs;
 };

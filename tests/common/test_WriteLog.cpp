@@ -223,6 +223,14 @@ TEST(BuildLogLine, FormatsAndCutsWithoutSplittingACharacter)
         {0, 0, 0, std::string(1009, 'x'), "[00:00:00] - " + std::string(1008, 'x') + "\r\n"},
         // A three-byte character across the limit is left out whole.
         {0, 0, 0, a1007 + "가", "[00:00:00] - " + a1007 + "\r\n"},
+        // A peer's text cannot end the line or forge the next one.
+        {0, 0, 0, "hi\r\n[00:00:01] - forged", "[00:00:00] - hi\\r\\n[00:00:01] - forged\r\n"},
+        {0, 0, 0, std::string("a\tb\x01\x1F\x7F\0c", 8), "[00:00:00] - a\\tb\\x01\\x1F\\x7F\\x00c\r\n"},
+        {0, 0, 0, "ends with a line break\n", "[00:00:00] - ends with a line break\r\n"},
+        // An escape across the limit is left out whole.
+        {0, 0, 0, a1007 + "\nx", "[00:00:00] - " + a1007 + "\r\n"},
+        {0, 0, 0, std::string(1006, 'a') + "\x02", "[00:00:00] - " + std::string(1006, 'a') + "\r\n"},
+        {0, 0, 0, std::string(1004, 'a') + "\x02", "[00:00:00] - " + std::string(1004, 'a') + "\\x02\r\n"},
     };
     for (const LineCase& c : cases) {
         std::tm utc{};

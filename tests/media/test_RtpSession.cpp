@@ -3,7 +3,7 @@
 #include "media/CRTPFrame.h"
 #include "media/CRTPSession.h"
 #include "media/SessionType.h"
-#include "net/CBlockingSocket.h"
+#include "platform/sys/CBlockingSocket.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "net/CBlockingSocket.h"
+#include "platform/sys/CBlockingSocket.h"
 
 #include <gtest/gtest.h>
 

@@ -48,8 +48,11 @@ void CheckDecode(const Decoder& d, const Bytes& body)
         return;
     if (std::string(d.name) == "Header")
         return; // a bare header has no encoding
-    const Bytes wire = msg->ToBytes();
-    ASSERT_EQ(BodyOf(wire), body) << d.name;
+    // A longer body decodes as its layout; the tail is ignored.
+    const Bytes encoded = BodyOf(msg->ToBytes());
+    ASSERT_LE(encoded.size(), body.size()) << d.name;
+    ASSERT_EQ(encoded, Bytes(body.begin(), body.begin() + static_cast<std::ptrdiff_t>(encoded.size())))
+        << d.name;
 }
 
 Bytes RandomBytes(std::mt19937& rng, std::size_t size)
@@ -130,7 +133,9 @@ TEST(CSSDecodeGarbage, MutatedInvitations)
         if (!m.Decode(b.data(), b.size()))
             continue;
         ++accepted;
-        ASSERT_EQ(BodyOf(m.ToBytes()), b);
+        const Bytes encoded = BodyOf(m.ToBytes());
+        ASSERT_LE(encoded.size(), b.size());
+        ASSERT_EQ(encoded, Bytes(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(encoded.size())));
         ASSERT_EQ(m.GetChannelCount(), m.GetChannelAttaches().size());
         ASSERT_EQ(m.GetReInviteCount(), m.GetReInviteInfos().size());
     }
@@ -156,7 +161,9 @@ TEST(CSSDecodeGarbage, MutatedGroupMessages)
         if (!m.Decode(b.data(), b.size()))
             continue;
         ++accepted;
-        ASSERT_EQ(BodyOf(m.ToBytes()), b);
+        const Bytes encoded = BodyOf(m.ToBytes());
+        ASSERT_LE(encoded.size(), b.size());
+        ASSERT_EQ(encoded, Bytes(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(encoded.size())));
         ASSERT_EQ(m.GetCalleeIDNum(), m.GetCalleeIDs().size());
     }
     EXPECT_GT(accepted, 0);

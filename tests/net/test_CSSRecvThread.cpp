@@ -3,7 +3,7 @@
 #include "LoopbackServer.h"
 #include "QtEvents.h"
 #include "WireBytes.h"
-#include "net/CBlockingSocket.h"
+#include "platform/sys/CBlockingSocket.h"
 #include "net/CByteStream.h"
 #include "net/CCSSRecvThread.h"
 

@@ -1,10 +1,14 @@
-#include "net/CAutoLock.h"
-#include "net/CEventHandle.h"
-#include "net/CMutexHandle.h"
-#include "net/CSyncHandle.h"
-#include "net/CWorkThread.h"
+#include "platform/sys/CAutoLock.h"
+#include "platform/sys/CEventHandle.h"
+#include "platform/sys/CMutexHandle.h"
+#include "platform/sys/CSyncHandle.h"
+#include "platform/sys/CWorkThread.h"
 
 #include <gtest/gtest.h>
+
+#include <pthread.h>
+
+#include <string>
 
 #include <atomic>
 #include <chrono>
@@ -237,4 +241,32 @@ TEST(AutoLock, ReleasesTheMutexWhenTheScopeEnds)
         },
         std::runtime_error);
     EXPECT_TRUE(TakenElsewhere(m, 1000)) << "released on the way out of the exception";
+}
+
+namespace {
+
+class NameReader final : public CWorkThread
+{
+public:
+    ~NameReader() override { Wait(5000); }
+    std::string seen;
+
+protected:
+    void Run() override
+    {
+        char name[16] = {};
+        pthread_getname_np(pthread_self(), name, sizeof name);
+        seen = name;
+    }
+};
+
+} // namespace
+
+TEST(WorkThread, RunsUnderItsName)
+{
+    NameReader thread;
+    thread.SetName("css-recv");
+    ASSERT_EQ(thread.Resume(), 1);
+    ASSERT_EQ(thread.Wait(5000), 1);
+    EXPECT_EQ(thread.seen, "css-recv");
 }

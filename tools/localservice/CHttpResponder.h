@@ -3,6 +3,7 @@
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTcpServer>
 #include <cstdint>
 
@@ -27,12 +28,20 @@ public:
     uint16_t Port() const { return m_server.serverPort(); }
     QString ErrorString() const { return m_server.errorString(); }
     void SetPrPort(uint16_t port) { m_config.prPort = port; }
+    // Test faults: update files answered with 404 although the page names them, and update files whose
+    // answer announces the whole length but is cut off after half of it.
+    void SetTestFaults(const QStringList& missingFiles, const QStringList& cutFiles)
+    {
+        m_missingFiles = missingFiles;
+        m_cutFiles = cutFiles;
+    }
 
     struct Reply
     {
         int status = 200;
         QByteArray contentType;
         QByteArray body;
+        qsizetype cutAt = -1; // send only this many bytes of the body, then close; -1: all of it
     };
     // The answer to one request line's method and target (also used by the tests).
     Reply Answer(const QByteArray& method, const QByteArray& target, const QString& prHost) const;
@@ -43,5 +52,7 @@ private:
     void Send(QTcpSocket* socket, const Reply& reply, bool withBody);
 
     Config m_config;
+    QStringList m_missingFiles;
+    QStringList m_cutFiles;
     QTcpServer m_server;
 };
