@@ -117,6 +117,10 @@ TEST_F(BrowserProcesses, SlaveFollowsTheMasterUntilTheHandOverAndClosesWithIt)
     EXPECT_EQ(slave->Ask("box"), QStringLiteral("Master 권한을 얻었습니다"));
     ASSERT_EQ(slave->Ask("navigate " + m_pages.Url("/b.html")), "");
     EXPECT_TRUE(Shows(*master, "/b.html", "B"));
+    // The tool bar's Back goes back on both.
+    ASSERT_EQ(slave->Ask("tool 32001"), "");
+    EXPECT_TRUE(WaitFor([&] { return slave->Ask("url").endsWith("/a.html"); }));
+    EXPECT_TRUE(WaitFor([&] { return master->Ask("url").endsWith("/a.html"); }));
     // The old master cannot hand over again.
     EXPECT_EQ(master->Ask("give"), QStringLiteral("권한 변경을 할 수 없습니다."));
     Grab(*slave, "browser-new-master");
