@@ -5,6 +5,7 @@
 #include "app/CActivityHook.h"
 #include "app/CAppSettings.h"
 #include "app/CLogInDlg.h"
+#include "app/CMainRect.h"
 #include "app/CMessageBoxes.h"
 #include "app/CPasswordStore.h"
 #include "common/CRegSettings.h"
@@ -103,22 +104,10 @@ void CMessengerDlg::LoadSettings()
 
     const CRegSettings settings;
     QString rect;
-    int left = 0, top = 0, right = 0, bottom = 0;
     const QRect screen = QGuiApplication::primaryScreen()
                              ? QGuiApplication::primaryScreen()->availableGeometry()
                              : QRect(0, 0, 1024, 768);
-    bool placed = false;
-    if (settings.ReadString(reg::kMainRect, rect) &&
-        CRegSettings::ParseRect(rect, left, top, right, bottom)) {
-        const QRect wanted(QPoint(left, top), QPoint(right - 1, bottom - 1));
-        // A rectangle left on a screen that is gone would put the window out of reach.
-        if (wanted.intersects(screen) && wanted.width() >= minimumWidth() &&
-            wanted.height() >= minimumHeight()) {
-            setGeometry(wanted);
-            placed = true;
-        }
-    }
-    if (!placed) {
+    if (!settings.ReadString(reg::kMainRect, rect) || !mainrect::Apply(*this, rect, screen)) {
         resize(std::max(minimumWidth(), 260), std::max(minimumHeight(), 420));
         move(screen.center() - QPoint(width() / 2, height() / 2));
     }
@@ -300,9 +289,7 @@ void CMessengerDlg::SaveMainRect()
 {
     if (isMinimized())
         return;
-    const QRect r = geometry();
-    CRegSettings().WriteString(reg::kMainRect,
-                               CRegSettings::FormatRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1));
+    CRegSettings().WriteString(reg::kMainRect, mainrect::Format(*this));
 }
 
 void CMessengerDlg::OnDestroy()

@@ -126,7 +126,13 @@ int CMainCall::SendBytes(const void* data, std::size_t size)
     if (size == 0)
         return 1;
     const int length = static_cast<int>(size);
-    return m_socket->Send(data, length) == length ? 1 : -1;
+    if (m_socket->Send(data, length, m_sendTimeoutMs) == length)
+        return 1;
+    // A send that failed or stalled may have left half a message on the stream: the link is lost.
+    // The receive thread, woken, reports it once (UMCSSDisconnect).
+    WriteLog(this, "CSSCall : send of %d bytes failed (errno %d): link dropped", length, errno);
+    m_socket->CancelBlocking();
+    return -1;
 }
 
 template <class Msg> int CMainCall::SendEncoded(const Msg& msg)

@@ -66,6 +66,10 @@ public:
     int Disconnect();
 
     bool IsConnected() const { return m_thread != nullptr; }
+
+    // How long a send may wait for a server that does not read before the link counts as lost.
+    static constexpr int kSendTimeoutMs = 5000;
+    void SetSendTimeout(int ms) { m_sendTimeoutMs = ms; }
     const CSSLoginMsg& GetLoginMsg() const { return m_loginMsg; }
 
 signals:
@@ -105,4 +109,5 @@ private:
     std::unique_ptr<CBlockingSocket> m_socket;
     std::unique_ptr<CCSSRecvThread> m_thread;
     std::uint64_t m_link = 0; // messages of an earlier link are discarded
+    int m_sendTimeoutMs = kSendTimeoutMs;
 };

@@ -40,6 +40,8 @@ public:
     // Sends the stream's bytes, a PR header and message: 1 sent, -1 when the send failed,
     // 0 without a link.
     int SendRaw(const CByteStream& stream);
+    // How long a send may wait for a server that does not read before the link counts as lost.
+    static constexpr int kSendTimeoutMs = 5000;
     // Stops and joins the receive thread, then closes and frees the socket: 1.
     int Disconnect();
 

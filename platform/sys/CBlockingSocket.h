@@ -42,8 +42,9 @@ public:
     int Close();
 
     // Sends all length bytes, completing partial sends. length, -1 on failure, 0 without a
-    // socket or buffer.
-    int Send(const void* buffer, int length);
+    // socket or buffer. With timeoutMs >= 0 a send that cannot go on for that long (a peer that
+    // stopped reading) fails with ETIMEDOUT; some of the bytes may then be out.
+    int Send(const void* buffer, int length, int timeoutMs = -1);
     // Sends one datagram to ip:port. Bytes sent, -1 on failure, 0 when no socket or an
     // argument is missing.
     int SendTo(const void* buffer, int length, unsigned short port, const char* ip);

@@ -1,15 +1,19 @@
 #include "app/CLogInDlg.h"
 #include "app/CMessengerDlg.h"
+#include "app/CNickNameDlg.h"
 #include "app/FakeLinks.h"
 #include "common/CRegSettings.h"
+#include "common/Cp949.h"
 #include "net/CTextCipher.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -152,7 +156,7 @@ TEST_F(LogInPanel, TwentiethCharacterIsRefused)
 TEST_F(LogInPanel, LogInSavesTheChoicesAndKeepsThePasswordOnlyInTheKeyring)
 {
     Make();
-    ASSERT_TRUE(Panel()->SavePasswordBox()->isVisibleTo(Panel()));
+    ASSERT_TRUE(Panel()->SavePasswordBox()->isEnabled());
     Panel()->IdEdit()->setText("demo1");
     Panel()->PasswordEdit()->setText("pw1");
     Panel()->SavePasswordBox()->setChecked(true);
@@ -187,7 +191,10 @@ TEST_F(LogInPanel, WithoutAKeyringSavingIsNotOffered)
 {
     m_keyring = false;
     Make();
-    EXPECT_FALSE(Panel()->SavePasswordBox()->isVisibleTo(Panel()));
+    // The box stays in view, disabled, and says why.
+    EXPECT_TRUE(Panel()->SavePasswordBox()->isVisibleTo(Panel()));
+    EXPECT_FALSE(Panel()->SavePasswordBox()->isEnabled());
+    EXPECT_TRUE(Panel()->SavePasswordBox()->toolTip().contains(QStringLiteral("키링")));
     Panel()->IdEdit()->setText("demo1");
     Panel()->PasswordEdit()->setText("pw1");
     Panel()->SavePasswordBox()->setChecked(true);
@@ -227,6 +234,49 @@ TEST_F(LogInPanel, OneArgumentOrFiveDoNotLogIn)
     Make({"a", "b", "c", "d", "e"});
     EXPECT_FALSE(m_dlg->Core().IsAttemptRunning());
     EXPECT_TRUE(Panel()->LogInButton()->isEnabled());
+}
+
+// Types the text key by key, as an input method hands it to the edit.
+void Type(QLineEdit* edit, const QString& text)
+{
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(edit, &press);
+    }
+}
+
+// Typed Korean counts two bytes a syllable: the fields stop at their CP949 width, so a password of 14
+// syllables can no longer encipher past the 128-byte field of the authentication request.
+TEST(TextLimits, EditsStopAtTheirWidthInCp949Bytes)
+{
+    CLogInDlg panel(CLogInDlg::Context{}, 0, nullptr);
+    CNickNameDlg nick;
+    const struct
+    {
+        const char* name;
+        QLineEdit* edit;
+        std::size_t bytes;
+    } cases[] = {
+        {"ID", panel.IdEdit(), 19},
+        {"password", panel.PasswordEdit(), 19},
+        {"nickname", nick.NickNameEdit(), 255},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.edit->clear();
+        Type(c.edit, QString(200, QChar(0xAC00)));
+        EXPECT_EQ(cp949::FromQString(c.edit->text()).size(), c.bytes - c.bytes % 2) << "whole syllables only";
+        c.edit->clear();
+        Type(c.edit, QString(300, QChar('a')));
+        EXPECT_EQ(cp949::FromQString(c.edit->text()).size(), c.bytes);
+    }
+    panel.IdEdit()->setText("demo1");
+    QSignalSpy requests(&panel, &CLogInDlg::LogInRequested);
+    panel.PasswordEdit()->clear();
+    Type(panel.PasswordEdit(), QString(14, QChar(0xAC00)));
+    panel.OnLogIn(0);
+    ASSERT_EQ(requests.count(), 1);
+    EXPECT_LT(requests.at(0).at(2).toString().size(), 128);
 }
 
 } // namespace

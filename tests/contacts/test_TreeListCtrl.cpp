@@ -1,4 +1,6 @@
 #include "contacts/CGroupListCtrl.h"
+#include "contacts/CTreeListDelegate.h"
+#include "contacts/CTreeListModel.h"
 
 #include "ContactFixtures.h"
 
@@ -102,6 +104,31 @@ TEST_F(GroupViewMouseTest, ClickTogglesGroupAndKeepsSelectionOutsideRows)
     Send(vp, QEvent::MouseButtonPress, QPoint(150, 395), Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(view.SelectedNode(), view.FindBuddyNode("lee"))
         << "a press outside every row keeps the selection";
+}
+
+// A selected row stays readable when the view has no focus and its window is not active: the fill and
+// the text come from the active highlight, not from a light grey with the inactive (white) text.
+TEST_F(GroupViewMouseTest, SelectionStaysReadableWithoutFocus)
+{
+    QPalette palette = view.palette();
+    const QColor blue(40, 60, 170);
+    palette.setColor(QPalette::Active, QPalette::Highlight, blue);
+    palette.setColor(QPalette::Active, QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, QColor(0xE0, 0xE0, 0xE0));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::white);
+    const CTreeListDelegate::SelectionLook look = CTreeListDelegate::SelectionColors(palette);
+    EXPECT_EQ(look.fill, blue);
+    EXPECT_EQ(look.text, QColor(Qt::white));
+
+    view.setPalette(palette);
+    CTreeListNode* kim = view.FindBuddyNode("kim");
+    ASSERT_NE(kim, nullptr);
+    view.selectionModel()->select(view.Model()->IndexOf(kim), QItemSelectionModel::ClearAndSelect);
+    view.clearFocus();
+    const QRect row = view.visualRect(view.Model()->IndexOf(kim));
+    const QImage picture = view.viewport()->grab().toImage();
+    // The far right of the label: fill, no text.
+    EXPECT_EQ(picture.pixelColor(row.right() - 3, row.center().y()), blue);
 }
 
 } // namespace
