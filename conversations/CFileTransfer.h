@@ -38,6 +38,7 @@ public:
     static constexpr int kPortCount = 100;
     static constexpr int kAckWaitMs = 30000; // a tenth chunk not acknowledged in this time ends the transfer
     static constexpr int kMaxPacingMs = 1000;
+    static constexpr std::size_t kWriteBuffer = 256 * 1024; // received chunks are written in blocks
 
     explicit CFileTransfer(QObject* parent = nullptr);
     ~CFileTransfer() override;
@@ -131,6 +132,9 @@ private:
     bool OnFileHeader(std::span<const std::uint8_t> body);
     bool OpenReceiveFile(const QString& name);
     bool WriteReceived(std::uint32_t value, std::span<const std::uint8_t> body);
+    // Writes the buffered bytes of the open file: false (with the box) when the disk takes them not.
+    bool FlushReceived();
+    bool FlushReceivedLocked();
     void CloseReceiveFile(bool keep);
 
     int m_nMode = kReceiving;
@@ -173,6 +177,8 @@ private:
     // Receiving: the open file; the socket's thread writes it, EndTransfer closes it.
     mutable std::mutex m_fileMutex;
     int m_receiveFd = -1;
+    std::vector<std::uint8_t> m_writeBuffer; // received bytes not yet written, at most kWriteBuffer
+    bool m_bWriteFailed = false;
     QString m_strReceivePath;
     std::vector<QString> m_receivedPaths;
     std::uint32_t m_uiReceivedCount = 1; // the received-file counter: 1, + 1 per file opened

@@ -46,9 +46,7 @@ CFileTransferSocket::CFileTransferSocket(IFileTransferSocketOwner& owner)
 
 CFileTransferSocket::~CFileTransferSocket()
 {
-    RequestStop();
-    if (m_thread.joinable())
-        m_thread.join();
+    StopAndJoin();
     CloseListener();
     if (const int fd = m_data.exchange(-1); fd >= 0)
         ::close(fd);
@@ -83,6 +81,13 @@ int CFileTransferSocket::Start(Plan plan)
     return 1;
 }
 
+void CFileTransferSocket::StopAndJoin()
+{
+    RequestStop();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
 void CFileTransferSocket::RequestStop()
 {
     if (m_stop.exchange(true))
@@ -93,7 +98,14 @@ void CFileTransferSocket::RequestStop()
 
 int CFileTransferSocket::Send(const void* data, std::size_t length, bool wait)
 {
-    std::lock_guard lock(m_sendMutex);
+    std::unique_lock lock(m_sendMutex, std::defer_lock);
+    if (wait)
+        lock.lock();
+    for (int ms = 0; !lock.owns_lock() && !lock.try_lock(); ++ms) {
+        if (ms >= kNoWaitLockMs)
+            return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     const int fd = m_data.load();
     if (fd < 0 || m_stop.load())
         return -1;
@@ -265,11 +277,15 @@ void CFileTransferSocket::ReceiveLoop()
                      : m_owner.OnControlFrame(header.type, header.value, body)) != 0;
     };
     while (!m_stop.load()) {
-        if (WaitFor(fd, POLLIN, -1) != 1)
-            return;
+        // Read first and wait only when nothing is there: a busy transfer rarely waits.
         const ssize_t n = ::recv(fd, m_buffer.data(), m_buffer.size(), 0);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+        if (n < 0 && errno == EINTR)
             continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (WaitFor(fd, POLLIN, -1) != 1)
+                return;
+            continue;
+        }
         if (n <= 0)
             return;
         if (!m_reader.Feed({m_buffer.data(), static_cast<std::size_t>(n)}, handler)) {
