@@ -3,6 +3,7 @@
 #include "app/CClientCore.h"
 #include "app/CCommandLine.h"
 #include "app/CLogInDlg.h"
+#include "app/CSoundDeviceNames.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -13,6 +14,8 @@
 #include <memory>
 
 class CBuddyPanelDlg;
+class CMyPropertySheet;
+class COptionsDlg;
 class CPrFlows;
 class CSessionControl;
 class QAction;
@@ -73,6 +76,18 @@ public:
     // A right click in the contact panel: the pop-up menu at the cursor.
     void OnBuddyContextMenu(int defaultGroup, int status, int selectedCount, const QPoint& globalPos);
 
+    // The options dialog, the audio tuning wizard and the sound devices (CMessengerDlgOptions.cpp).
+    void OnOptions();
+    void OnAudioTuningWizard();
+    // flag 1: asked for by the user (the saved names are preselected); 0: the devices did not check out.
+    void RunAudioWizard(int flag);
+    void SaveSoundDevices(const QString& soundDeviceID, const QString& sysSoundDeviceID);
+    // The start-up check: the wizard runs when the saved devices do not answer.
+    void CheckSoundDevices();
+    void SetAudioDevices(CAudioDevices devices) { m_audioDevices = std::move(devices); }
+    COptionsDlg* OptionsDlg() const;
+    CMyPropertySheet* AudioWizard() const;
+
     // Read by the panels and by tests.
     CLogInDlg* LogInDlg() const { return m_pLogInDlg; }
     QWidget* BuddyPanel() const { return m_pBuddyPanelDlg; }
@@ -110,6 +125,8 @@ private:
     void OnBlinkTick();
     CBuddyPanelDlg* Panel() const;
     QWidget* centralArea();
+    void ConnectOptions();
+    void ApplyOptions(const COptionsDlg& dlg);
 
     std::unique_ptr<CClientCore> m_core;
     std::function<QWidget*(CMessengerDlg*)> m_createBuddyPanel;
@@ -137,4 +154,8 @@ private:
     bool m_bDestroyed = false;
     bool m_bEnding = false;
     int m_nVersionExitCode = 1;
+
+    CAudioDevices m_audioDevices = CAudioDevices::System();
+    QPointer<COptionsDlg> m_pOptionsDlg;
+    QPointer<CMyPropertySheet> m_pAudioWizard;
 };
