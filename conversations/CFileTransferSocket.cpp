@@ -62,6 +62,9 @@ int CFileTransferSocket::Listen(const std::string& ip, std::uint16_t port)
     const int fd = NewStreamSocket();
     if (fd < 0)
         return 0;
+    // A port whose last transfer is in TIME_WAIT is free again; one that listens stays taken.
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(fd, kBacklog) != 0) {
         ::close(fd);
