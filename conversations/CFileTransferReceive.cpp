@@ -59,7 +59,6 @@ bool CFileTransfer::OpenReceiveFile(const QString& name)
         if (m_receiveFd >= 0)
             ::close(m_receiveFd);
         m_receiveFd = -1;
-        ++m_uiReceivedCount;
         const receivedname::CreatedFile file = receivedname::CreateUnique(m_strReceiveFolder, name);
         if (file.fd < 0) {
             failure = fttext::FileBoxText(QStringLiteral("파일을 저장할 수 없습니다"), file.path);
