@@ -183,7 +183,7 @@ double CodecCpuPerSecond(int decoders, int seconds)
 void RunCall(benchmark::State& state, int type, int members, int seconds)
 {
     TempDir dir;
-    WriteWav(dir.path / "speech.wav", Speech(8000 * (seconds + 1)));
+    WriteWav(dir.path / "speech.wav", Speech(8000 * (seconds + 2)));
     double engine = 0;
     for (auto _ : state) {
         std::vector<std::unique_ptr<CRTPManager>> m;
@@ -206,13 +206,15 @@ void RunCall(benchmark::State& state, int type, int members, int seconds)
                     m[i]->UpdateUserInfo(*Peer(id, ports[j], ssrc[j]), slot++);
                 m[i]->AddUser(Peer(id, ports[j], ssrc[j]), 1);
             }
-        const double start = ProcessCpuSeconds();
         for (auto& s : m)
             s->StartChannels();
+        // The running call only: its start (threads, devices, codecs) is left out.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const double start = ProcessCpuSeconds();
         std::this_thread::sleep_for(std::chrono::seconds(seconds));
+        engine = (ProcessCpuSeconds() - start) / members / seconds;
         for (auto& s : m)
             s->CloseChannels();
-        engine = (ProcessCpuSeconds() - start) / members / seconds;
     }
     const double codec = CodecCpuPerSecond(members - 1, seconds);
     state.counters["engine_cpu_ms_per_s"] = engine * 1000;

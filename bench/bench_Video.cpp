@@ -250,17 +250,21 @@ void VideoChatPerEnd(benchmark::State& state)
         b.manager.OpenSession("127.0.0.1", b.port);
         a.manager.CreateChannels();
         b.manager.CreateChannels();
-        const double start = ProcessCpuSeconds();
         a.manager.StartChannels();
         b.manager.StartChannels();
         a.manager.AddUser(VideoPeer(b.port), 1);
         b.manager.AddUser(VideoPeer(a.port), 1);
+        // The running call only: its start (threads, camera, the first whole picture) is left out.
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        const double start = ProcessCpuSeconds();
+        const int shown = a.screen.images + b.screen.images;
+        const int drawn = a.preview.images + b.preview.images;
         std::this_thread::sleep_for(std::chrono::seconds(kSeconds));
+        engine = (ProcessCpuSeconds() - start) / 2 / kSeconds;
+        shownPerSecond = (a.screen.images + b.screen.images - shown) / 2.0 / kSeconds;
+        const double drawnPerSecond = (a.preview.images + b.preview.images - drawn) / 2.0 / kSeconds;
         a.manager.CloseChannels();
         b.manager.CloseChannels();
-        engine = (ProcessCpuSeconds() - start) / 2 / kSeconds;
-        shownPerSecond = (a.screen.images + b.screen.images) / 2.0 / kSeconds;
-        const double drawnPerSecond = (a.preview.images + b.preview.images) / 2.0 / kSeconds;
         camera = CameraDrawingCpu() * drawnPerSecond;
     }
     CRTPManager::SetVideoCodecFactory(nullptr);

@@ -66,6 +66,16 @@ void CTreeListCtrl::SetEdgeStrip(bool on)
     update();
 }
 
+void CTreeListCtrl::updateGeometries()
+{
+    QTreeView::updateGeometries();
+    // The tree view sets the margins for its header each time; the strip keeps its own.
+    const QMargins margins = viewportMargins();
+    const int right = m_edgeStrip.isNull() ? 0 : kEdgeStripWidth;
+    if (margins.right() != right)
+        setViewportMargins(margins.left(), margins.top(), right, margins.bottom());
+}
+
 bool CTreeListCtrl::event(QEvent* event)
 {
     const bool handled = QTreeView::event(event);
