@@ -1,11 +1,13 @@
 #pragma once
 
+#include "tools/localservice/CListener.h"
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
-#include <QTcpServer>
+
 #include <cstdint>
 
+class CConnectionGate;
 class QTcpSocket;
 
 // A small HTTP/1.0 responder: the connection page and the update files under
@@ -24,8 +26,10 @@ public:
     explicit CHttpResponder(const Config& config, QObject* parent = nullptr);
 
     bool Listen(const QHostAddress& host, uint16_t port);
-    uint16_t Port() const { return m_server.serverPort(); }
-    QString ErrorString() const { return m_server.errorString(); }
+    uint16_t Port() const { return m_server.Port(); }
+    QString ErrorString() const { return m_server.ErrorString(); }
+    // Connections count there until answered; not owned, outlives this responder.
+    void SetGate(CConnectionGate* gate) { m_gate = gate; }
     void SetPrPort(uint16_t port) { m_config.prPort = port; }
 
     struct Reply
@@ -38,10 +42,11 @@ public:
     Reply Answer(const QByteArray& method, const QByteArray& target, const QString& prHost) const;
 
 private:
-    void OnNewConnection();
+    void OnNewConnection(QTcpSocket* socket);
     void OnReadyRead(QTcpSocket* socket);
     void Send(QTcpSocket* socket, const Reply& reply, bool withBody);
 
     Config m_config;
-    QTcpServer m_server;
+    CListener m_server;
+    CConnectionGate* m_gate = nullptr;
 };
