@@ -9,18 +9,17 @@
 #include "net/CSSKeepAliveMsg.h"
 #include "net/CSSLogOutMsg.h"
 #include "net/CSSLoginMsg.h"
-#include "net/CSSStatusMsg.h"
 
 // CMainCall drops every message of a link once it is disconnected, so the handler hears nothing after
 // Close.
 struct CCssConnection::Impl
 {
-    explicit Impl(ICSSHandler* handler) : call(handler) {}
+    explicit Impl(const CCssHandlers& handlers) : call(handlers) {}
     CMainCall call;
     bool closed = false;
 };
 
-CCssConnection::CCssConnection(ICSSHandler* handler) : m_impl(std::make_unique<Impl>(handler))
+CCssConnection::CCssConnection(const CCssHandlers& handlers) : m_impl(std::make_unique<Impl>(handlers))
 {
     connect(&m_impl->call, &CMainCall::UMCSSDisconnect, this, [this](int error) {
         if (!m_impl->closed)
@@ -69,13 +68,6 @@ int CCssConnection::SendLogOut()
     return m_impl->call.SendLogOut(CSSLogOutMsg());
 }
 
-int CCssConnection::SendStatus(std::uint32_t status)
-{
-    CSSStatusMsg msg;
-    msg.SetStatus(status);
-    return m_impl->call.SendStatus(msg);
-}
-
 int CCssConnection::SendRaw(const CByteStream& stream)
 {
     return m_impl->call.SendRaw(stream);
@@ -94,7 +86,7 @@ struct CCssConnection::Impl
 {
 };
 
-CCssConnection::CCssConnection(ICSSHandler* /*handler*/) : m_impl(std::make_unique<Impl>())
+CCssConnection::CCssConnection(const CCssHandlers& /*handlers*/) : m_impl(std::make_unique<Impl>())
 {}
 CCssConnection::~CCssConnection() = default;
 void CCssConnection::SetServerIP(std::uint32_t)
@@ -111,10 +103,6 @@ int CCssConnection::SendKeepAlive()
     return -1;
 }
 int CCssConnection::SendLogOut()
-{
-    return 0;
-}
-int CCssConnection::SendStatus(std::uint32_t)
 {
     return 0;
 }

@@ -4,15 +4,15 @@
 
 #include <memory>
 
-class ICSSHandler;
+struct CCssHandlers;
 
 // The CSS link over the CSS server connection: fills the log-in message from the main window's fields and
-// forwards every received message to the main window until it is closed.
+// forwards every received message to its handlers until it is closed.
 class CCssConnection final : public CCssLink
 {
     Q_OBJECT
 public:
-    explicit CCssConnection(ICSSHandler* handler);
+    explicit CCssConnection(const CCssHandlers& handlers);
     ~CCssConnection() override;
 
     void SetServerIP(std::uint32_t ipHostOrder) override;
@@ -20,7 +20,6 @@ public:
     int CSSConnect(const CCssLoginFields& login) override;
     int SendKeepAlive() override;
     int SendLogOut() override;
-    int SendStatus(std::uint32_t status) override;
     int SendRaw(const CByteStream& stream) override;
     void Close() override;
 

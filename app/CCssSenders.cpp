@@ -4,7 +4,7 @@
 #include "common/WriteLog.h"
 #include "net/CSSMessages.h"
 #include "net/CTextCipher.h"
-#include "net/ICSSHandler.h"
+#include "net/ICSSSessionHandler.h"
 
 #include <algorithm>
 #include <random>
@@ -59,7 +59,7 @@ std::uint32_t MediumKey(std::uint32_t sessionFlag, const CClientInfo& peer, bool
 
 } // namespace
 
-CCssSenders::CCssSenders(SendFn send, ICSSHandler* localHandler)
+CCssSenders::CCssSenders(SendFn send, ICSSSessionHandler* localHandler)
     : m_send(std::move(send)), m_localHandler(localHandler)
 {
     m_random = [engine = std::mt19937(std::random_device{}())]() mutable {

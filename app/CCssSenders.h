@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-class ICSSHandler;
+class ICSSSessionHandler;
 class CSSInviteMsg;
 class CSSSessionEndMsg;
 
@@ -53,7 +53,7 @@ public:
     static constexpr std::uint32_t kCauseBusy = 3;
 
     // localHandler (not owned, may be null) receives the messages built with send 0.
-    CCssSenders(SendFn send, ICSSHandler* localHandler);
+    CCssSenders(SendFn send, ICSSSessionHandler* localHandler);
 
     void SetIdentity(const CCssIdentity& identity) { m_identity = identity; }
     const CCssIdentity& GetIdentity() const { return m_identity; }
@@ -119,7 +119,7 @@ private:
     int Send(const std::vector<std::uint8_t>& bytes);
 
     SendFn m_send;
-    ICSSHandler* m_localHandler;
+    ICSSSessionHandler* m_localHandler;
     CCssIdentity m_identity;
     HistoryFn m_history;
     StatusFn m_ownStatus;

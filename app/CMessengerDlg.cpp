@@ -4,13 +4,10 @@
 
 #include "app/CActivityHook.h"
 #include "app/CAppSettings.h"
-#include "app/CCapabilityProbe.h"
-#include "app/CLocalMachine.h"
 #include "app/CLogInDlg.h"
+#include "app/CMainRect.h"
 #include "app/CMessageBoxes.h"
 #include "app/CPasswordStore.h"
-#include "app/CPrFlows.h"
-#include "app/CSessionControl.h"
 #include "common/CRegSettings.h"
 #include "common/Cp949.h"
 #include "common/WriteLog.h"
@@ -24,38 +21,31 @@
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
 
-#include <arpa/inet.h>
-
 namespace {
 
-// Default periods by timer id; 0 marks an id that is not used, or (4) one that follows a setting.
-constexpr std::array<int, CMessengerDlg::kTimerCount> kDefaultPeriods = {500,   0,     0,     900000, 0,
-                                                                         60000, 10000, 10000, 0,      20000};
+constexpr int kBlinkMs = 500;
 
 } // namespace
 
 CMessengerDlg::CMessengerDlg(const QStringList& argv, Services services, QWidget* parent)
-    : QMainWindow(parent), m_services(std::move(services))
+    : QMainWindow(parent), m_createBuddyPanel(std::move(services.createBuddyPanel))
 {
     setWindowTitle(QStringLiteral("Talvora"));
     setWindowIcon(AppIcon(128));
     setMinimumSize(246, 312);
     m_nCmdCount = ParseCommandLine(argv, m_cmd);
 
-    m_periods = kDefaultPeriods;
-    ReadTimerPeriods();
-    for (int id = 0; id < kTimerCount; ++id)
-        connect(&m_timers[id], &QTimer::timeout, this, [this, id] { OnTimer(id); });
+    CClientCore::Services core;
+    core.links = std::move(services.links);
+    core.probe = std::move(services.probe);
+    core.passwords = std::move(services.passwords);
+    m_core = std::make_unique<CClientCore>(std::move(core));
+    m_core->SetMainWidget(this);
 
-    connect(this, &CMessengerDlg::UMSetLoadingFinish, this, &CMessengerDlg::OnSetLoadingFinish,
-            Qt::QueuedConnection);
-
-    const std::string localIP = GetLocalIPText();
-    cp949::SetField(m_szLocalIP, localIP);
-    m_dwLocalIP = ntohl(inet_addr(m_szLocalIP));
+    m_blink.setInterval(kBlinkMs);
+    connect(&m_blink, &QTimer::timeout, this, &CMessengerDlg::OnBlinkTick);
     BuildMenus();
-    CreatePrFlows();
-    CreateSessions();
+    ConnectCore();
 }
 
 CMessengerDlg::~CMessengerDlg()
@@ -63,15 +53,17 @@ CMessengerDlg::~CMessengerDlg()
     OnDestroy();
 }
 
-void CMessengerDlg::ReadTimerPeriods()
+void CMessengerDlg::ConnectCore()
 {
-    const CRegSettings settings;
-    for (int id = 0; id < kTimerCount; ++id) {
-        const QByteArray name = "Timer" + QByteArray::number(id);
-        int value = 0;
-        if (settings.ReadInt(appreg::kTimers, name.constData(), value) && value > 0)
-            m_periods[id] = value;
-    }
+    CClientCore* core = m_core.get();
+    connect(core, &CClientCore::AttemptChanged, this, &CMessengerDlg::OnAttemptChanged);
+    connect(core, &CClientCore::LoggedIn, this, &CMessengerDlg::OnLoggedIn);
+    connect(core, &CClientCore::LoggedOut, this, &CMessengerDlg::OnLoggedOut);
+    connect(core, &CClientCore::LinkLost, this, &CMessengerDlg::ShowAndActivate);
+    connect(core, &CClientCore::MyStatusChanged, this, &CMessengerDlg::ShowMyStatus);
+    connect(core, &CClientCore::ForcedLogout, this, [this] {
+        ShowBox(this, QStringLiteral("다른 컴퓨터에서 로그인하여 Talvora Messenger는 로그 아웃되었습니다."));
+    });
 }
 
 bool CMessengerDlg::OnInitDialog(int& exitCode)
@@ -86,9 +78,9 @@ bool CMessengerDlg::OnInitDialog(int& exitCode)
     LoadSettings();
     CreatePanels(1);
     AddTrayIcon();
-    m_pHook = std::make_unique<CActivityHook>(this);
-    m_pHook->RegisterWindow(this);
-    connect(m_pHook.get(), &CActivityHook::UMUserActivity, this, &CMessengerDlg::OnUserActivity);
+    if (!m_core->ActivityHook())
+        m_core->SetActivityHook(std::make_unique<CActivityHook>());
+    m_core->ActivityHook()->RegisterWindow(this);
     exitCode = 0;
     return true;
 }
@@ -107,45 +99,28 @@ void CMessengerDlg::MakeFolders()
 
 void CMessengerDlg::LoadSettings()
 {
-    cp949::SetField(m_szMAC, GetMACAddressText());
     MakeFolders();
     ShowMyStatus(0);
 
     const CRegSettings settings;
     QString rect;
-    int left = 0, top = 0, right = 0, bottom = 0;
     const QRect screen = QGuiApplication::primaryScreen()
                              ? QGuiApplication::primaryScreen()->availableGeometry()
                              : QRect(0, 0, 1024, 768);
-    bool placed = false;
-    if (settings.ReadString(reg::kMainRect, rect) &&
-        CRegSettings::ParseRect(rect, left, top, right, bottom)) {
-        const QRect wanted(QPoint(left, top), QPoint(right - 1, bottom - 1));
-        // A rectangle left on a screen that is gone would put the window out of reach.
-        if (wanted.intersects(screen) && wanted.width() >= minimumWidth() &&
-            wanted.height() >= minimumHeight()) {
-            setGeometry(wanted);
-            placed = true;
-        }
-    }
-    if (!placed) {
+    if (!settings.ReadString(reg::kMainRect, rect) || !mainrect::Apply(*this, rect, screen)) {
         resize(std::max(minimumWidth(), 260), std::max(minimumHeight(), 420));
         move(screen.center() - QPoint(width() / 2, height() / 2));
     }
-    m_bDefaultPopupCheck = settings.GetFlag(reg::kDefaultPopupCheck);
-    if (m_pPrFlows)
-        m_pPrFlows->SetDefaultPopupCheck(m_bDefaultPopupCheck);
+    m_core->SetDefaultPopupCheck(settings.GetFlag(reg::kDefaultPopupCheck));
     m_bAlwaysOnTop = settings.GetFlag(reg::kAlwaysAboveCheck);
-    m_bWaitTimeCheck = settings.GetFlag(reg::kWaitTimeCheck);
+    m_core->SetAutoAway(settings.GetFlag(reg::kWaitTimeCheck), settings.GetInt(reg::kWaitTime));
     QString receive;
     if (settings.ReadString(reg::kReceiveFilePath, receive) && !receive.isEmpty())
         m_strReceiveFilePath = receive;
     else if (!m_strReceiveFilePath.isEmpty())
         settings.WriteString(reg::kReceiveFilePath, m_strReceiveFilePath);
     m_bMSNCheck = settings.GetFlag(reg::kMSNCheck);
-    m_nWaitTime = settings.GetInt(reg::kWaitTime);
     m_nGroupType = settings.GetInt(reg::kGroupType);
-    m_nCliType = 1;
     setWindowFlag(Qt::WindowStaysOnTopHint, m_bAlwaysOnTop != 0);
 }
 
@@ -153,25 +128,103 @@ void CMessengerDlg::CreatePanels(int flag)
 {
     GreyMenusLoggedOut();
     if (!m_pBuddyPanelDlg) {
-        m_pBuddyPanelDlg = m_services.createBuddyPanel ? m_services.createBuddyPanel(this)
-                                                       : new CBuddyPanelDlg(m_bMSNCheck, centralArea());
+        m_pBuddyPanelDlg =
+            m_createBuddyPanel ? m_createBuddyPanel(this) : new CBuddyPanelDlg(m_bMSNCheck, centralArea());
         m_pBuddyPanelDlg->setParent(centralArea());
     }
-    auto* panel = qobject_cast<CBuddyPanelDlg*>(m_pBuddyPanelDlg.data());
-    m_pPrFlows->SetBuddyPanel(panel);
+    CBuddyPanelDlg* panel = Panel();
+    m_core->SetBuddyPanel(panel);
     if (panel)
         connect(panel, &CBuddyPanelDlg::Command, this, &CMessengerDlg::OnPanelCommand, Qt::UniqueConnection);
     ConnectPanelSessions();
     m_pBuddyPanelDlg->hide();
     if (!m_pLogInDlg) {
-        m_pLogInDlg = new CLogInDlg(this, flag, centralArea());
+        const CLogInDlg::Context context{m_core->PasswordStore(), m_core->CliType(), m_core->WebHost()};
+        m_pLogInDlg = new CLogInDlg(context, flag, centralArea());
+        connect(m_pLogInDlg, &CLogInDlg::LogInRequested, this, &CMessengerDlg::OnLogInRequested);
+        connect(m_pLogInDlg, &CLogInDlg::CloseRequested, this, &CMessengerDlg::OnLogInDlgCancel);
     }
     LayoutPanels();
-    if (m_nCmdCount >= 2 && m_bCmdLoginAllowed && m_bCmdLoginNow)
+    if (m_nCmdCount >= 2 && m_core->MayLogInFromCommandLine())
         m_pLogInDlg->ExternalLogIn(m_cmd.m_strCmdArg1, m_cmd.m_strCmdArg2, m_cmd.m_strCmdArg3);
     else
         m_pLogInDlg->EnableLogInButton();
     m_pLogInDlg->show();
+}
+
+CBuddyPanelDlg* CMessengerDlg::Panel() const
+{
+    return qobject_cast<CBuddyPanelDlg*>(m_pBuddyPanelDlg.data());
+}
+
+void CMessengerDlg::OnLogInRequested(const QString& id, const QString& password, const QString& encPassword)
+{
+    m_core->LogIn(id, password, encPassword);
+}
+
+// Closing the log-in panel ends the program.
+void CMessengerDlg::OnLogInDlgCancel()
+{
+    EndProgram();
+}
+
+void CMessengerDlg::OnAttemptChanged(bool running)
+{
+    m_pActSettings->setEnabled(!running);
+    if (running)
+        StartLoadingBlink();
+    else
+        StopLoadingBlink();
+}
+
+void CMessengerDlg::OnLoggedIn()
+{
+    if (m_pLogInDlg) {
+        m_pLogInDlg->hide();
+        m_pLogInDlg->deleteLater();
+        m_pLogInDlg = nullptr;
+    }
+    if (m_pBuddyPanelDlg) {
+        m_pBuddyPanelDlg->show();
+        if (CBuddyPanelDlg* panel = Panel())
+            panel->SetViewMode(m_nGroupType);
+    }
+}
+
+void CMessengerDlg::OnLoggedOut(const QString& text)
+{
+    delete m_pBuddyPanelDlg.data();
+    StopLoadingBlink();
+    if (m_pLogInDlg) {
+        m_pLogInDlg->hide();
+        m_pLogInDlg->deleteLater();
+        m_pLogInDlg = nullptr;
+    }
+    CreatePanels(0);
+    if (m_pLogInDlg)
+        m_pLogInDlg->SetStatusText(text);
+    update();
+}
+
+void CMessengerDlg::StartLoadingBlink()
+{
+    m_blink.start();
+}
+
+void CMessengerDlg::OnBlinkTick()
+{
+    m_bBlinkOn = !m_bBlinkOn;
+    ModifyTrayIcon(QStringLiteral("Talvora - 로딩중"), m_bBlinkOn ? 629 : 200);
+    if (m_pLogInDlg)
+        m_pLogInDlg->SetStatusText(m_bBlinkOn ? QStringLiteral(" 접속 중입니다......") : QString());
+}
+
+void CMessengerDlg::StopLoadingBlink()
+{
+    if (!m_blink.isActive())
+        return;
+    m_blink.stop();
+    ModifyTrayIcon(QStringLiteral("Talvora Program"), 200);
 }
 
 QWidget* CMessengerDlg::centralArea()
@@ -232,71 +285,11 @@ void CMessengerDlg::EndProgram()
     QCoreApplication::quit();
 }
 
-void CMessengerDlg::StartTimer(int id)
-{
-    StartTimer(id, m_periods[id]);
-}
-
-void CMessengerDlg::StartTimer(int id, int periodMs)
-{
-    m_timers[id].start(std::max(1, periodMs));
-}
-
-void CMessengerDlg::StopTimer(int id)
-{
-    m_timers[id].stop();
-}
-
-bool CMessengerDlg::IsTimerActive(int id) const
-{
-    return m_timers[id].isActive();
-}
-
-void CMessengerDlg::SetTimerPeriod(int id, int periodMs)
-{
-    m_periods[id] = periodMs;
-}
-
-int CMessengerDlg::TimerPeriod(int id) const
-{
-    return m_periods[id];
-}
-
-void CMessengerDlg::OnTimer(int id)
-{
-    switch (id) {
-    case kTimerBlink:
-        OnBlinkTick();
-        break;
-    case kTimerStatePoll: // the flows own the presence poll
-        break;
-    case kTimerAutoAway:
-        OnAutoAwayTick();
-        break;
-    case kTimerKeepAlive:
-        SetKeepAlive();
-        break;
-    case kTimerAuthGuard:
-    case kTimerLoginGuard:
-        StopTimer(id);
-        ResetToLogOut(QStringLiteral("서버 응답 없음!"), Relogin::Allow);
-        break;
-    case kTimerReconnect:
-        StopTimer(id);
-        Reconnect();
-        break;
-    default:
-        break;
-    }
-}
-
 void CMessengerDlg::SaveMainRect()
 {
     if (isMinimized())
         return;
-    const QRect r = geometry();
-    CRegSettings().WriteString(reg::kMainRect,
-                               CRegSettings::FormatRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1));
+    CRegSettings().WriteString(reg::kMainRect, mainrect::Format(*this));
 }
 
 void CMessengerDlg::OnDestroy()
@@ -305,19 +298,10 @@ void CMessengerDlg::OnDestroy()
         return;
     m_bDestroyed = true;
     // The session windows say goodbye while the link and the contacts still exist.
-    EndSessions();
-    delete m_pSessions;
-    m_pSessions = nullptr;
-    StopInitThread();
+    m_core->Shutdown();
     delete m_pBuddyPanelDlg.data();
     delete m_pLogInDlg.data();
-    DeletePRSignal();
-    DeleteCSSSignal();
-    if (m_bBlinking)
-        StopLoadingBlink();
+    m_blink.stop();
     DeleteTrayIcon();
-    StopAutoAway(1);
-    for (auto& timer : m_timers)
-        timer.stop();
     SaveMainRect();
 }

@@ -23,34 +23,35 @@ constexpr int kAddBuddyCommand = 32791;
 
 void CMessengerDlg::OnPanelCommand(int id)
 {
-    if (m_nMyStatus == 0)
+    if (m_core->MyStatus() == 0)
         return;
     if (OnSessionCommand(id))
         return;
     for (const StatusCommand& command : kStatusCommands) {
-        if (command.id != id)
-            continue;
-        SetStatus(command.status);
-        m_nMyStatus = command.status;
-        ShowMyStatus(command.status);
-        if (auto* panel = qobject_cast<CBuddyPanelDlg*>(m_pBuddyPanelDlg.data()))
-            panel->SetMyStatus(command.status);
-        return;
-    }
-    if (id == kNickNameCommand) {
-        m_pPrFlows->OnNickName();
-    } else if (id == kAddBuddyCommand) {
-        if (CAddBuddyDlg* open = m_pPrFlows->AddBuddyDlg()) {
-            open->show();
-            open->raise();
+        if (command.id == id) {
+            // The server's acknowledgement shows the new status.
+            m_core->SetStatus(command.status);
             return;
         }
-        CPrFlows* flows = m_pPrFlows;
-        auto* dlg = new CAddBuddyDlg(
-            [flows](const CClientInfo& r) { return flows->SendAddFavoriteRequest(r); }, this);
-        dlg->setAttribute(Qt::WA_DeleteOnClose);
-        connect(dlg, &CAddBuddyDlg::SearchRequested, flows, &CPrFlows::OnSearchContact, Qt::QueuedConnection);
-        m_pPrFlows->SetAddBuddyDlg(dlg);
-        dlg->show();
     }
+    if (id == kNickNameCommand)
+        PrFlows()->OnNickName();
+    else if (id == kAddBuddyCommand)
+        OpenAddBuddy();
+}
+
+void CMessengerDlg::OpenAddBuddy()
+{
+    CPrFlows* flows = PrFlows();
+    if (CAddBuddyDlg* open = flows->AddBuddyDlg()) {
+        open->show();
+        open->raise();
+        return;
+    }
+    auto* dlg =
+        new CAddBuddyDlg([flows](const CClientInfo& r) { return flows->SendAddFavoriteRequest(r); }, this);
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dlg, &CAddBuddyDlg::SearchRequested, flows, &CPrFlows::OnSearchContact, Qt::QueuedConnection);
+    flows->SetAddBuddyDlg(dlg);
+    dlg->show();
 }

@@ -1,10 +1,8 @@
-// The main window's menus, tray icon, presence display and auto-away.
-#include "app/CActivityHook.h"
+// The main window's menus, tray icon and presence display.
 #include "app/CLogInDlg.h"
 #include "app/CMessageBoxes.h"
 #include "app/CMessengerDlg.h"
-#include "app/CSessionControl.h"
-#include "common/WriteLog.h"
+#include "contacts/CBuddyPanelDlg.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -38,9 +36,7 @@ void CMessengerDlg::BuildMenus()
     });
     m_pActLogOut = file->addAction(QStringLiteral("로그아웃(&N)"), this, [this] {
         ShowAndActivate();
-        SetLogOut();
-        ResetToLogOut(QStringLiteral("로그 아웃..."), Relogin::Never);
-        ShowMyStatus(0);
+        m_core->LogOut();
     });
     file->addSeparator();
     file->addAction(QStringLiteral("끝내기(&X)"), this, &CMessengerDlg::EndProgram);
@@ -84,8 +80,6 @@ void CMessengerDlg::ModifyTrayIcon(const QString& tip, int iconId)
 
 void CMessengerDlg::DeleteTrayIcon()
 {
-    StopTimer(kTimerAuthGuard);
-    StopTimer(kTimerLoginGuard);
     delete m_pTray;
     m_pTray = nullptr;
 }
@@ -103,57 +97,8 @@ void CMessengerDlg::ShowMyStatus(int status)
     }
     m_pActLogIn->setEnabled(!loggedIn);
     m_pActLogOut->setEnabled(loggedIn);
-}
-
-void CMessengerDlg::SetStatus(int status)
-{
-    if (m_pCSSSignal)
-        m_pCSSSignal->SendStatus(static_cast<std::uint32_t>(status));
-    if (m_pSessions)
-        m_pSessions->ChattingDlgList().UpdateMyStatus(status);
-    WriteLog(this, "Send --> CSS SetStatus Msg : %u", static_cast<unsigned>(status));
-}
-
-int CMessengerDlg::StartAutoAway(int install)
-{
-    if (!m_bWaitTimeCheck)
-        return 0;
-    if (install == 1 && !m_bHooked && m_pHook) {
-        m_pHook->InstallHook();
-        m_bHooked = 1;
-    }
-    const int period = TimerPeriod(kTimerAutoAway);
-    StartTimer(kTimerAutoAway, period > 0 ? period : m_nWaitTime * 60000);
-    return 1;
-}
-
-int CMessengerDlg::StopAutoAway(int remove)
-{
-    StopTimer(kTimerAutoAway);
-    if (remove == 1 && m_bHooked && m_pHook) {
-        m_pHook->RemoveHook();
-        m_bHooked = 0;
-    }
-    return 1;
-}
-
-void CMessengerDlg::OnAutoAwayTick()
-{
-    if (!m_pHook)
-        return;
-    if (m_pHook->PollActivity()) {
-        m_pHook->SetActivityFlag(0);
-    } else if (m_nMyStatus == 2) {
-        m_pHook->SetActivityFlag(1);
-        SetStatus(3);
-    }
-}
-
-void CMessengerDlg::OnUserActivity()
-{
-    if (m_nMyStatus != 0 && m_nMyStatus != 2) {
-        SetStatus(2);
-        if (m_pHook)
-            m_pHook->SetActivityFlag(0);
+    if (loggedIn) {
+        if (CBuddyPanelDlg* panel = Panel())
+            panel->SetMyStatus(status);
     }
 }

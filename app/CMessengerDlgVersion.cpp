@@ -19,7 +19,7 @@ constexpr int kPageTimeoutMs = 15000;
 
 int CMessengerDlg::CheckVersion()
 {
-    const QUrl url(QStringLiteral("http://%1/client_connection.html").arg(WebHost()));
+    const QUrl url(QStringLiteral("http://%1/client_connection.html").arg(m_core->WebHost()));
     const auto page = ReadPageStart(url, CClientConnectionInfo::kMaxPageBytes, kPageTimeoutMs);
     const CRegSettings settings;
     const CVersionDecision decision =

@@ -59,9 +59,9 @@ public:
     {
         return std::make_unique<CPrCallLink>(handler);
     }
-    std::unique_ptr<CCssLink> CreateCssLink(ICSSHandler* handler) override
+    std::unique_ptr<CCssLink> CreateCssLink(const CCssHandlers& handlers) override
     {
-        return std::make_unique<CCssConnection>(handler);
+        return std::make_unique<CCssConnection>(handlers);
     }
 };
 

@@ -106,6 +106,16 @@ void CPrFlows::OnLogOut()
         m_pNickNameDlg->deleteLater();
         m_pNickNameDlg = nullptr;
     }
+    // The add-contact and search dialogs belong to the session that ended.
+    for (QPointer<QWidget> dlg : {QPointer<QWidget>(m_pAddBuddyDlg), QPointer<QWidget>(m_pSearchDlg)}) {
+        if (dlg) {
+            dlg->disconnect(this);
+            dlg->close();
+            dlg->deleteLater();
+        }
+    }
+    m_pAddBuddyDlg = nullptr;
+    m_pSearchDlg = nullptr;
     emit FavoriteGroupsChanged();
 }
 

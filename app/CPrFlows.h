@@ -6,7 +6,7 @@
 #include "contacts/CAddRequestDlg.h"
 #include "contacts/CBuddyPanelDlg.h"
 #include "contacts/CSearchDlg.h"
-#include "net/ICSSHandler.h" // declares the PR messages the flows handle
+#include "net/IPRAnswerHandler.h"
 #include "net/PRElements.h"
 
 #include <QByteArray>
@@ -32,7 +32,7 @@ class QWidget;
 // Questions and boxes never run a nested loop: they are window-modal and shown with open(), and an
 // answer is acted on when it comes, from copies of what was asked, so that later messages keep
 // being handled and nothing is held across the wait.
-class CPrFlows : public QObject
+class CPrFlows : public QObject, public IPRAnswerHandler
 {
     Q_OBJECT
 public:
@@ -63,6 +63,8 @@ public:
     // The contact panel (may be null); its request signals are connected to the senders.
     void SetBuddyPanel(CBuddyPanelDlg* panel);
     CBuddyPanelDlg* BuddyPanel() const { return m_pBuddyPanelDlg; }
+    // The window that parents the flows' boxes and dialogs.
+    void SetWindow(QWidget* window) { m_pWindow = window; }
     void SetAddBuddyDlg(CAddBuddyDlg* dlg) { m_pAddBuddyDlg = dlg; }
     CAddBuddyDlg* AddBuddyDlg() const { return m_pAddBuddyDlg; }
     CSearchDlg* SearchDlg() const { return m_pSearchDlg; }
@@ -93,36 +95,36 @@ public:
     int SendRemoveFavoriteGroupRequest(const std::string& groupId, const std::string& name);
 
     // Handlers, called with messages that decoded whole.
-    void OnFavoriteListResponse(const PRFavoriteListResponse& response);
-    void OnFavoriteListReject(const PRFavoriteListReject& reject);
-    void OnUserStateListResponse(const PRUserStateListResponse& response);
-    void OnUserStateListReject(const PRUserStateListReject& reject);
-    void OnUserStateIndication(const PRUserStateIndication& indication);
-    void OnUpdateClientInfoResponse(const PRUpdateClientInfoResponse& response);
-    void OnUpdateClientInfoReject(const PRUpdateClientInfoReject& reject);
-    void OnUpdateClientPasswordResponse(const PRUpdateClientPasswordResponse& response);
-    void OnUpdateClientPasswordReject(const PRUpdateClientPasswordReject& reject);
-    void OnSearchClientInfoResponse(const PRSearchClientInfoResponse& response);
-    void OnSearchClientInfoReject(const PRSearchClientInfoReject& reject);
-    void OnAddFavoriteUserResponse(const PRFavoriteUserResponse& response);
-    void OnAddFavoriteUserReject(const PRFavoriteUserReject& reject);
-    void OnUpdateFavoriteUserResponse(const PRFavoriteUserResponse& response);
-    void OnUpdateFavoriteUserReject(const PRFavoriteUserReject& reject);
-    void OnRemoveFavoriteUserResponse(const PRFavoriteUserResponse& response);
-    void OnRemoveFavoriteUserReject(const PRFavoriteUserReject& reject);
-    void OnChangeClientInfoRequest(const PRChangeClientInfoRequest& request);
-    void OnFavoriteGroupListResponse(const PRFavoriteGroupListResponse& response);
-    void OnFavoriteGroupListReject(const PRFavoriteGroupListReject& reject);
-    void OnAddFavoriteGroupResponse(const PRFavoriteGroupResponse& response);
-    void OnAddFavoriteGroupReject(const PRFavoriteGroupReject& reject);
-    void OnUpdateFavoriteGroupResponse(const PRFavoriteGroupResponse& response);
-    void OnUpdateFavoriteGroupReject(const PRFavoriteGroupReject& reject);
-    void OnRemoveFavoriteGroupResponse(const PRFavoriteGroupResponse& response);
-    void OnRemoveFavoriteGroupReject(const PRFavoriteGroupReject& reject);
-    void OnForcedLogoutIndication(const PRForcedLogoutIndication& indication);
-    void OnUserBlockingResponse(const PRUserBlockingResponse& response);
-    void OnUserBlockingReject(const PRUserBlockingResponse& reject);
-    void OnAddFavoriteIndication(const PRFavoriteRequest& indication);
+    void OnFavoriteListResponse(const PRFavoriteListResponse& response) override;
+    void OnFavoriteListReject(const PRFavoriteListReject& reject) override;
+    void OnUserStateListResponse(const PRUserStateListResponse& response) override;
+    void OnUserStateListReject(const PRUserStateListReject& reject) override;
+    void OnUserStateIndication(const PRUserStateIndication& indication) override;
+    void OnUpdateClientInfoResponse(const PRUpdateClientInfoResponse& response) override;
+    void OnUpdateClientInfoReject(const PRUpdateClientInfoReject& reject) override;
+    void OnUpdateClientPasswordResponse(const PRUpdateClientPasswordResponse& response) override;
+    void OnUpdateClientPasswordReject(const PRUpdateClientPasswordReject& reject) override;
+    void OnSearchClientInfoResponse(const PRSearchClientInfoResponse& response) override;
+    void OnSearchClientInfoReject(const PRSearchClientInfoReject& reject) override;
+    void OnAddFavoriteUserResponse(const PRFavoriteUserResponse& response) override;
+    void OnAddFavoriteUserReject(const PRFavoriteUserReject& reject) override;
+    void OnUpdateFavoriteUserResponse(const PRFavoriteUserResponse& response) override;
+    void OnUpdateFavoriteUserReject(const PRFavoriteUserReject& reject) override;
+    void OnRemoveFavoriteUserResponse(const PRFavoriteUserResponse& response) override;
+    void OnRemoveFavoriteUserReject(const PRFavoriteUserReject& reject) override;
+    void OnChangeClientInfoRequest(const PRChangeClientInfoRequest& request) override;
+    void OnFavoriteGroupListResponse(const PRFavoriteGroupListResponse& response) override;
+    void OnFavoriteGroupListReject(const PRFavoriteGroupListReject& reject) override;
+    void OnAddFavoriteGroupResponse(const PRFavoriteGroupResponse& response) override;
+    void OnAddFavoriteGroupReject(const PRFavoriteGroupReject& reject) override;
+    void OnUpdateFavoriteGroupResponse(const PRFavoriteGroupResponse& response) override;
+    void OnUpdateFavoriteGroupReject(const PRFavoriteGroupReject& reject) override;
+    void OnRemoveFavoriteGroupResponse(const PRFavoriteGroupResponse& response) override;
+    void OnRemoveFavoriteGroupReject(const PRFavoriteGroupReject& reject) override;
+    void OnForcedLogoutIndication(const PRForcedLogoutIndication& indication) override;
+    void OnUserBlockingResponse(const PRUserBlockingResponse& response) override;
+    void OnUserBlockingReject(const PRUserBlockingResponse& reject) override;
+    void OnAddFavoriteIndication(const PRFavoriteRequest& indication) override;
 
     // Asks whether to add back a user who added this user. Questions are asked one at a time, in
     // the order they came; the answer sends the add (flag 3, group "0") or the blocking (flag 2).

@@ -8,7 +8,7 @@
 #include <string_view>
 
 class CByteStream;
-class ICSSHandler;
+struct CCssHandlers;
 class IPRHandler;
 
 // The fields of the CSS log-in message as the main dialog fills them (texts are CP949 bytes).
@@ -60,7 +60,6 @@ public:
     // 1 sent, -1 when the send failed.
     virtual int SendKeepAlive() = 0;
     virtual int SendLogOut() = 0;
-    virtual int SendStatus(std::uint32_t status) = 0;
     virtual int SendRaw(const CByteStream& stream) = 0;
     // Ends the link at once; nothing more reaches the handler or the signal afterwards.
     virtual void Close() = 0;
@@ -75,8 +74,8 @@ class ILinkFactory
 public:
     virtual ~ILinkFactory() = default;
     virtual std::unique_ptr<CPrLink> CreatePrLink(IPRHandler* handler) = 0;
-    // Every message received on the CSS link goes to handler, on the GUI thread.
-    virtual std::unique_ptr<CCssLink> CreateCssLink(ICSSHandler* handler) = 0;
+    // Every message received on the CSS link goes to the handler of its concern, on the GUI thread.
+    virtual std::unique_ptr<CCssLink> CreateCssLink(const CCssHandlers& handlers) = 0;
 };
 
 // Links over CPrCall and the CSS connection.

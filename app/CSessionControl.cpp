@@ -1,5 +1,7 @@
 #include "app/CSessionControl.h"
 
+#include "app/CEbsLauncher.h"
+#include "app/CMediaSessions.h"
 #include "common/WriteLog.h"
 #include "conversations/CChattingDlg.h"
 #include "net/CSSMessages.h"
@@ -8,7 +10,7 @@
 #include <memory>
 
 CSessionControl::CSessionControl(ISessionContext& context, CCssSenders::SendFn send,
-                                 ICSSHandler* localHandler, QObject* parent)
+                                 ICSSSessionHandler* localHandler, QObject* parent)
     : QObject(parent), m_context(context),
       m_senders(std::move(send), localHandler != nullptr ? localHandler : this),
       m_factory(DefaultWindowFactory()), m_popups(this)
@@ -19,13 +21,14 @@ CSessionControl::CSessionControl(ISessionContext& context, CCssSenders::SendFn s
         });
     m_senders.SetOwnStatusListener(
         [this](std::uint32_t status) { m_chattingDlgList.UpdateMyStatus(static_cast<int>(status)); });
+    CreateMedia();
     connect(&m_popups, &CPopWndStack::UMPopWndClick, this,
             [this](const QString& id) { OpenChatWithUser(id.toStdString()); });
 }
 
 CSessionControl::~CSessionControl()
 {
-    OnLogOut();
+    OnDestroy();
 }
 
 CSessionControl::WindowFactory CSessionControl::DefaultWindowFactory()
@@ -49,6 +52,12 @@ void CSessionControl::OnLogOut()
 {
     m_chattingDlgList.RemoveAll();
     m_notices.DeleteAll();
+}
+
+void CSessionControl::OnDestroy()
+{
+    DestroyMediaWindows();
+    OnLogOut();
     m_groupMsgDlgs.RemoveAll();
 }
 
@@ -87,7 +96,10 @@ IChattingWindow* CSessionControl::GetChattingDlg(CClientInfo peer, const CChatOp
     if (open.m_uiSessionFlag == CChatOpenInfo::kSessionGroupMsg)
         return window;
     if (open.m_bInvited) {
-        window->SetInviteData(open, peer);
+        // An IM invitation may still be refused (a member already here, a busy window): the window
+        // takes its session only when it accepts it (SetHandleImInvite).
+        if (open.m_uiSessionFlag != CChatOpenInfo::kSessionIM)
+            window->SetInviteData(open, peer);
         return window;
     }
     return nullptr;
@@ -107,6 +119,8 @@ IChattingWindow* CSessionControl::StartSessionWith(const CClientInfo& contact, s
 
 IChattingWindow* CSessionControl::OpenChatWithUser(std::string_view id)
 {
+    if (id.empty())
+        return nullptr;
     CClientInfo peer;
     // A popup names a contact; one that has left the list still gets its window by ID.
     if (!m_context.GetUserInfo(id, peer))

@@ -71,7 +71,11 @@ bool CSessionControl::IsPopupOn() const
 
 void CSessionControl::RaisePopup(const QString& text, QWidget* chatWindow)
 {
-    m_popups.RaisePopup(text, chatWindow, QString());
+    // The popup keeps the window's peer, so that a click after the window closed opens a new one with
+    // that peer instead of one addressed to nobody.
+    const auto* window = dynamic_cast<const IChattingWindow*>(chatWindow);
+    const QString peer = window ? QString::fromStdString(window->GetPeerID()) : QString();
+    m_popups.RaisePopup(text, chatWindow, peer);
 }
 
 void CSessionControl::PlayWave(const QString& name)

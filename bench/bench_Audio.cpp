@@ -143,8 +143,9 @@ std::unique_ptr<CUserInfo> Peer(const std::string& id, int port, std::uint32_t s
     return u;
 }
 
-// CPU seconds of the codec alone for one second of audio: encodes and decodes frames of speech.
-double CodecCpuPerSecond(int encoders, int decoders)
+// CPU seconds per second of the codec alone, paced as a call paces it: one encoder and the given
+// decoders each take one 30 ms frame of speech every 30 ms, for the given time.
+double CodecCpuPerSecond(int decoders, int seconds)
 {
     const auto pcm = Speech(240 * kFramesPerSecond);
     TrueSpeechHandle enc = TrueSpeech_3_Init_Encoder(nullptr, nullptr, 1);
@@ -154,20 +155,22 @@ double CodecCpuPerSecond(int encoders, int decoders)
     std::vector<TrueSpeechHandle> decs(decoders);
     for (auto& d : decs)
         d = TrueSpeech_3_Init_Decoder(nullptr, nullptr);
-    constexpr int kRounds = 20;
     std::int16_t out[240];
     std::uint8_t frame[24];
+    const int frames = seconds * 1000 / 30;
     const double start = ProcessCpuSeconds();
-    for (int r = 0; r < kRounds; ++r)
-        for (int f = 0; f < kFramesPerSecond; ++f) {
-            for (int e = 0; e < encoders; ++e)
-                TrueSpeech_3_Encoder(enc, &pcm[f * 240], frame, 0, 1);
-            for (auto d : decs)
-                TrueSpeech_3_Decoder(d, &coded[f * 24], out, 0, 1);
-            benchmark::DoNotOptimize(out);
-            benchmark::DoNotOptimize(frame);
-        }
-    const double cpu = (ProcessCpuSeconds() - start) / kRounds;
+    auto due = Clock::now();
+    for (int i = 0; i < frames; ++i) {
+        const int f = i % kFramesPerSecond;
+        TrueSpeech_3_Encoder(enc, &pcm[f * 240], frame, 0, 1);
+        for (auto d : decs)
+            TrueSpeech_3_Decoder(d, &coded[f * 24], out, 0, 1);
+        benchmark::DoNotOptimize(out);
+        benchmark::DoNotOptimize(frame);
+        due += std::chrono::milliseconds(30);
+        std::this_thread::sleep_until(due);
+    }
+    const double cpu = (ProcessCpuSeconds() - start) / seconds;
     TrueSpeech_3_Term_Encoder(enc);
     for (auto d : decs)
         TrueSpeech_3_Term_Decoder(d);
@@ -176,11 +179,11 @@ double CodecCpuPerSecond(int encoders, int decoders)
 
 // Runs members sessions of the type that all hear each other for the given time and reports the
 // CPU per member and second of call beside the codec's own work per member (one encoder, and a
-// decoder per remote member).
+// decoder per remote member), paced the same way in the same run.
 void RunCall(benchmark::State& state, int type, int members, int seconds)
 {
     TempDir dir;
-    WriteWav(dir.path / "speech.wav", Speech(8000 * (seconds + 1)));
+    WriteWav(dir.path / "speech.wav", Speech(8000 * (seconds + 2)));
     double engine = 0;
     for (auto _ : state) {
         std::vector<std::unique_ptr<CRTPManager>> m;
@@ -203,15 +206,17 @@ void RunCall(benchmark::State& state, int type, int members, int seconds)
                     m[i]->UpdateUserInfo(*Peer(id, ports[j], ssrc[j]), slot++);
                 m[i]->AddUser(Peer(id, ports[j], ssrc[j]), 1);
             }
-        const double start = ProcessCpuSeconds();
         for (auto& s : m)
             s->StartChannels();
+        // The running call only: its start (threads, devices, codecs) is left out.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const double start = ProcessCpuSeconds();
         std::this_thread::sleep_for(std::chrono::seconds(seconds));
+        engine = (ProcessCpuSeconds() - start) / members / seconds;
         for (auto& s : m)
             s->CloseChannels();
-        engine = (ProcessCpuSeconds() - start) / members / seconds;
     }
-    const double codec = CodecCpuPerSecond(1, members - 1);
+    const double codec = CodecCpuPerSecond(members - 1, seconds);
     state.counters["engine_cpu_ms_per_s"] = engine * 1000;
     state.counters["codec_cpu_ms_per_s"] = codec * 1000;
     state.counters["engine_to_codec"] = engine / codec;
@@ -249,8 +254,8 @@ void OneWayDelay(benchmark::State& state)
         b.CreateChannels();
         a.AddUser(Peer("b", portB, 0), 1);
         b.AddUser(Peer("a", portA, 0), 1);
-        // The player's clock starts with the receive loop's first write, at once; the
-        // microphone's with the transmit loop's first read.
+        // The player's clock starts when the receive channel opens it; the microphone's with the
+        // transmit loop's first read.
         const auto playerStart = Clock::now();
         b.StartChannels();
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -284,10 +289,12 @@ void OneWayDelay(benchmark::State& state)
 BENCHMARK(OneWayDelay)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The jitter buffer in virtual time: packet k of a call leaves every 60 ms and arrives after a
-// random delay of up to the argument's milliseconds; the player reads as the receive loop does
-// (60 ms per packet played, 30 ms per frame of silence). Late loss is the share of packets never
-// played; out of order the share played after a newer one (a late packet the buffer still found
-// due as its oldest); the mean time from sending to playing shows what the buffer waits.
+// random delay of up to the argument's milliseconds; the player reads as the receive loop does:
+// a packet goes into the player, whose write returns once no more than two frames (60 ms) are
+// left in it; after an empty read the loop waits for the next arrival, at most one frame (30 ms).
+// Late loss is the share of packets never played; out of order the share played after a newer
+// one; the mean time from sending to being heard shows what the buffer and the player wait;
+// gaps counts the times the player ran out while the call went on.
 class VirtualSource : public CPacketSource
 {
 public:
@@ -358,6 +365,7 @@ void JitterLateLoss(benchmark::State& state)
         std::uint32_t newest = 0;
         std::size_t next = 0;
         std::uint32_t t = 0;
+        int playerEnd = 0; // when the player runs out of what it was given
         const int end = 60 * kPacketsSent;
         for (int now = 0; now < end;) {
             while (next < arrivals.size() && arrivals[next].first <= now)
@@ -366,16 +374,19 @@ void JitterLateLoss(benchmark::State& state)
             buffer->Read(t, frame);
             t = frame.GetTimestamp();
             if (frame.GetPayloadSize() == 0) {
-                ++silence;
                 t += 240;
-                now += 30;
+                const int wake = now + 30;
+                now = next < arrivals.size() ? std::min(wake, std::max(now, arrivals[next].first)) : wake;
             } else {
                 played.insert(frame.GetTimestamp());
                 late += !played.empty() && frame.GetTimestamp() < newest;
                 newest = std::max(newest, frame.GetTimestamp());
-                delaySum += now - 60.0 * (frame.GetTimestamp() / 480);
+                const int start = std::max(now, playerEnd);
+                silence += playerEnd > 0 && start > playerEnd;
+                delaySum += start - 60.0 * (frame.GetTimestamp() / 480);
+                playerEnd = start + 60;
                 t += 480;
-                now += 60;
+                now = std::max(now, playerEnd - 60);
             }
         }
         source.Close();
@@ -388,8 +399,17 @@ void JitterLateLoss(benchmark::State& state)
     state.counters["mean_send_to_play_ms"] = meanDelay;
     state.counters["out_of_order_pct"] = outOfOrder;
     state.counters["late_loss_pct"] = loss;
-    state.counters["silence_frames_per_s"] = silencePerSecond;
+    state.counters["gaps_per_s"] = silencePerSecond;
 }
-BENCHMARK(JitterLateLoss)->Arg(0)->Arg(10)->Arg(20)->Arg(40)->Arg(60)->Arg(80)->Arg(120)->Iterations(1);
+BENCHMARK(JitterLateLoss)
+    ->Arg(0)
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(30)
+    ->Arg(40)
+    ->Arg(60)
+    ->Arg(80)
+    ->Arg(120)
+    ->Iterations(1);
 
 } // namespace

@@ -11,6 +11,7 @@ void CBuddyListCtrl::Setup(int mode, int msnCheck)
     m_nMode = mode;
     m_nMSNCheck = msnCheck;
     setSelectionMode(QAbstractItemView::SingleSelection);
+    SetEdgeStrip(true);
     if (mode == 0 && m_mapGroups.empty()) {
         AddGroupByTitle(QString::fromUtf8(kOnlineTitle));
         AddGroupByTitle(QString::fromUtf8(kOfflineTitle));

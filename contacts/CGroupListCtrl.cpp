@@ -35,6 +35,7 @@ void CGroupListCtrl::Setup()
         AddGroup(kDefaultGroupID, QString::fromUtf8(kDefaultGroupName), 1);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     SetPlainBackground(false);
+    SetEdgeStrip(true);
 }
 
 std::string CGroupListCtrl::FreshGroupID() const

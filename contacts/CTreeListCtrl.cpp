@@ -35,7 +35,9 @@ CTreeListCtrl::CTreeListCtrl(QWidget* parent)
     connect(m_pModel, &CTreeListModel::ExpansionChanged, this, &CTreeListCtrl::OnExpansionChanged);
     connect(m_pModel, &QAbstractItemModel::rowsInserted, this, &CTreeListCtrl::OnRowsInserted);
     connect(m_pModel, &QAbstractItemModel::modelReset, this, &CTreeListCtrl::OnModelReset);
-    LoadBackground(QCoreApplication::applicationDirPath() + QStringLiteral("/back.bmp"));
+    // A "back.bmp" beside the program is the watermark; without one, the program's own.
+    if (!LoadBackground(QCoreApplication::applicationDirPath() + QStringLiteral("/back.bmp")))
+        LoadBackground(QStringLiteral(":/res/back.png"));
 }
 
 CTreeListCtrl::~CTreeListCtrl() = default;
@@ -56,6 +58,34 @@ void CTreeListCtrl::SetPlainBackground(bool plain)
 {
     m_bPlainBack = plain;
     viewport()->update();
+}
+
+void CTreeListCtrl::SetEdgeStrip(bool on)
+{
+    m_edgeStrip = on ? QPixmap(QStringLiteral(":/res/%1.png").arg(kEdgeStripBitmap)) : QPixmap();
+    setViewportMargins(0, 0, m_edgeStrip.isNull() ? 0 : kEdgeStripWidth, 0);
+    update();
+}
+
+void CTreeListCtrl::updateGeometries()
+{
+    QTreeView::updateGeometries();
+    // The tree view sets the margins for its header each time; the strip keeps its own.
+    const QMargins margins = viewportMargins();
+    const int right = m_edgeStrip.isNull() ? 0 : kEdgeStripWidth;
+    if (margins.right() != right)
+        setViewportMargins(margins.left(), margins.top(), right, margins.bottom());
+}
+
+bool CTreeListCtrl::event(QEvent* event)
+{
+    const bool handled = QTreeView::event(event);
+    // The strip lies beside the viewport, stretched over the view's full height.
+    if (event->type() == QEvent::Paint && !m_edgeStrip.isNull()) {
+        QPainter p(this);
+        p.drawPixmap(QRect(viewport()->geometry().right() + 1, 0, kEdgeStripWidth, height()), m_edgeStrip);
+    }
+    return handled;
 }
 
 void CTreeListCtrl::OnExpansionChanged(const QModelIndex& index, bool expanded)

@@ -1,9 +1,24 @@
 #include "media/CConferenceMixer.h"
 
 #include "media/CPacketSource.h"
+#include "media/RtpTime.h"
 
 #include <cstring>
 #include <thread>
+
+namespace {
+
+// A frame this far behind the one played is not late: its sender restarted its clock.
+constexpr std::uint32_t kRestartDistance = 1u << 16;
+
+} // namespace
+
+bool CConferenceMixer::Queue::IsLate(const CRTPFrame& frame) const
+{
+    const std::uint32_t ts = frame.GetTimestamp();
+    return played && frame.GetSyncSource() == playedSsrc && !RtpTimeAfter(ts, lastPlayed) &&
+           lastPlayed - ts < kRestartDistance;
+}
 
 CConferenceMixer::CConferenceMixer(CPacketSource& session, int maxJitter)
     : m_session(session), m_maxJitter(maxJitter)
@@ -17,7 +32,24 @@ CConferenceMixer::CConferenceMixer(CPacketSource& session, int maxJitter)
 CConferenceMixer::~CConferenceMixer()
 {
     m_shuttingDown = true;
+    NotifyArrival(false);
     Join();
+}
+
+void CConferenceMixer::NotifyArrival(bool queued)
+{
+    std::lock_guard lock(m_arrivalLock);
+    if (queued)
+        ++m_arrivals;
+    m_arrived.notify_all();
+}
+
+bool CConferenceMixer::WaitArrival(std::chrono::milliseconds timeout)
+{
+    std::unique_lock lock(m_arrivalLock);
+    return m_arrived.wait_for(lock, timeout, [this] {
+        return m_arrivals != m_arrivalsSeen || m_shuttingDown;
+    }) && !m_shuttingDown;
 }
 
 void CConferenceMixer::Join()
@@ -49,6 +81,13 @@ int CConferenceMixer::GetDepth(int index)
     return q.frames.GetDepth();
 }
 
+int CConferenceMixer::GetLateDrops(int index)
+{
+    Queue& q = *m_queues.at(index);
+    std::lock_guard lock(q.lock);
+    return q.lateDrops;
+}
+
 void CConferenceMixer::Run()
 {
     CRTPFrame packet(CFrameQueue::kPayloadCapacity);
@@ -64,6 +103,7 @@ void CConferenceMixer::Run()
         Arrive(index, packet);
     }
     m_shuttingDown = true;
+    NotifyArrival(false);
 }
 
 void CConferenceMixer::Arrive(int index, const CRTPFrame& packet)
@@ -82,6 +122,11 @@ void CConferenceMixer::Arrive(int index, const CRTPFrame& packet)
             q.frames.FreeAll();
             q.preBuffering = true;
         }
+        // Played after a newer frame it would scramble the speech: its time has passed.
+        if (q.IsLate(packet)) {
+            ++q.lateDrops;
+            return;
+        }
         entry = q.frames.Take();
         if (!entry)
             return;
@@ -99,8 +144,11 @@ void CConferenceMixer::Arrive(int index, const CRTPFrame& packet)
         std::memset(pcm, 0, sizeof pcm);
     std::memcpy(entry->frame.GetPayloadPtr(), pcm, kFrameBytes);
     entry->frame.SetPayloadSize(kFrameBytes);
-    std::lock_guard lock(q.lock);
-    q.frames.Insert(entry, true);
+    {
+        std::lock_guard lock(q.lock);
+        q.frames.Insert(entry, true);
+    }
+    NotifyArrival(true);
 }
 
 void CConferenceMixer::MixInto(std::int16_t* mix, const std::int16_t* frame, int samples)
@@ -119,6 +167,10 @@ void CConferenceMixer::ReadParticipant(int index, CRTPFrame& out)
     q.handedOut = nullptr;
     out.SetPayloadSize(0);
     q.playoutClock += kFrameSamples;
+    while (!q.frames.IsEmpty() && q.IsLate(q.frames.Oldest()->frame)) {
+        q.frames.Free(q.frames.PopOldest());
+        ++q.lateDrops;
+    }
     if (q.frames.IsEmpty()) {
         q.preBuffering = true;
         return;
@@ -130,9 +182,12 @@ void CConferenceMixer::ReadParticipant(int index, CRTPFrame& out)
         q.preBuffering = false;
     if (q.preBuffering)
         return;
-    if (q.playoutClock < oldest && q.playoutClock > newest - maxJitter)
+    if (RtpTimeBefore(q.playoutClock, oldest) && RtpTimeAfter(q.playoutClock, newest - maxJitter))
         return;
     q.handedOut = q.frames.PopOldest();
+    q.played = true;
+    q.lastPlayed = oldest;
+    q.playedSsrc = q.handedOut->frame.GetSyncSource();
     out.CopyFrom(q.handedOut->frame);
     q.lastFrame.CopyFrom(q.handedOut->frame);
 }
@@ -141,6 +196,10 @@ int CConferenceMixer::Read(std::uint32_t /*playoutTime*/, CRTPFrame& out)
 {
     if (m_shuttingDown)
         return 0;
+    {
+        std::lock_guard lock(m_arrivalLock);
+        m_arrivalsSeen = m_arrivals;
+    }
     std::int16_t mix[kFrameSamples] = {};
     std::int16_t frame[kFrameSamples];
     CRTPFrame& slotFrame = m_slotFrame;

@@ -1,5 +1,7 @@
 #include "media/CFrameQueue.h"
 
+#include "media/RtpTime.h"
+
 CFrameQueue::CFrameQueue(int count)
 {
     Grow(count);
@@ -77,15 +79,15 @@ void CFrameQueue::Insert(Entry* entry, bool beforeNewest)
     const std::uint32_t t = entry->frame.GetTimestamp();
     if (!m_oldest)
         LinkAfter(entry, nullptr);
-    else if (t > m_newest->frame.GetTimestamp())
+    else if (RtpTimeAfter(t, m_newest->frame.GetTimestamp()))
         LinkAfter(entry, m_newest);
-    else if (t <= m_oldest->frame.GetTimestamp())
+    else if (!RtpTimeAfter(t, m_oldest->frame.GetTimestamp()))
         LinkAfter(entry, nullptr);
     else if (beforeNewest)
         LinkAfter(entry, m_newest->prev);
     else {
         Entry* at = m_newest->prev;
-        while (at && at->frame.GetTimestamp() > t)
+        while (at && RtpTimeAfter(at->frame.GetTimestamp(), t))
             at = at->prev;
         LinkAfter(entry, at);
     }

@@ -34,10 +34,10 @@ public:
     // Moves every queued entry to the free list.
     void FreeAll();
 
-    // Placement by unsigned timestamp: alone into an empty queue, after the newest when greater,
-    // before the oldest when less or equal; otherwise after the first older entry that is not
-    // greater, walking back from the newest (mixer == false), or directly before the newest
-    // (mixer == true).
+    // Placement by timestamp, in serial-number order (see RtpTime.h): alone into an empty queue,
+    // after the newest when later, before the oldest when not later; otherwise after the first
+    // older entry that is not later, walking back from the newest (beforeNewest == false), or
+    // directly before the newest (beforeNewest == true).
     void Insert(Entry* entry, bool beforeNewest);
     Entry* PopOldest();
 

@@ -5,6 +5,7 @@
 #include "media/CRTPManager.h"
 #include "media/H261Decoder.h"
 #include "media/H261Depacketizer.h"
+#include "media/H261PacketOrder.h"
 #include "media/H261PayloadHeader.h"
 
 #include <thread>
@@ -23,6 +24,7 @@ struct CH261Codec::SlotDecoder
     // Both kinds decode through libavcodec, which also takes predicted blocks; the kind is kept
     // as the first packet chose it.
     bool intraOnly;
+    H261PacketOrder order;
     H261Depacketizer depacketizer;
     H261Decoder decoder;
     VideoPicture picture;
@@ -176,13 +178,17 @@ bool CH261Codec::Write(const std::uint8_t* buffer, int length, const CRTPFrame& 
     auto& decoder = m_decoders[slot];
     if (!decoder)
         decoder = std::make_unique<SlotDecoder>(header.intra);
-    if (decoder->depacketizer.AddPacket(buffer, static_cast<size_t>(length), frame.GetMarker(),
-                                        frame.GetSequenceNumber()) != H261Depacketizer::Status::Accepted)
-        return false;
+    decoder->order.Add(buffer, static_cast<size_t>(length), frame.GetMarker(), frame.GetSequenceNumber(),
+                       H261PacketOrder::Clock::now());
+    bool accepted = true;
+    for (const auto& packet : decoder->order.Take())
+        accepted &=
+            decoder->depacketizer.AddPacket(packet.payload.data(), packet.payload.size(), packet.marker,
+                                            packet.sequence) == H261Depacketizer::Status::Accepted;
     for (const auto& picture : decoder->depacketizer.TakePictures())
         if (decoder->decoder.Decode(picture, decoder->picture))
             Render(*decoder, slot);
-    return true;
+    return accepted;
 }
 
 void CH261Codec::Render(SlotDecoder& decoder, int slot)

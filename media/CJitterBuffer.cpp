@@ -1,6 +1,14 @@
 #include "media/CJitterBuffer.h"
 
 #include "media/CPacketSource.h"
+#include "media/RtpTime.h"
+
+namespace {
+
+// A packet this far behind the one played is not late: its sender restarted its clock.
+constexpr std::uint32_t kRestartDistance = 1u << 16;
+
+} // namespace
 
 CJitterBuffer::CJitterBuffer(CPacketSource& session, int maxJitter)
     : m_session(session), m_queue(PoolSize(maxJitter) + 1), m_maxJitter(maxJitter)
@@ -11,6 +19,7 @@ CJitterBuffer::CJitterBuffer(CPacketSource& session, int maxJitter)
 CJitterBuffer::~CJitterBuffer()
 {
     m_shuttingDown = true;
+    m_arrived.notify_all();
     Join();
 }
 
@@ -47,6 +56,25 @@ int CJitterBuffer::GetOverruns()
     return m_queue.GetOverruns();
 }
 
+int CJitterBuffer::GetLateDrops()
+{
+    std::lock_guard lock(m_lock);
+    return m_lateDrops;
+}
+
+int CJitterBuffer::GetEmptyReads()
+{
+    std::lock_guard lock(m_lock);
+    return m_emptyReads;
+}
+
+bool CJitterBuffer::IsLate(const CRTPFrame& frame) const
+{
+    const std::uint32_t ts = frame.GetTimestamp();
+    return m_played && frame.GetSyncSource() == m_playedSsrc && !RtpTimeAfter(ts, m_lastPlayed) &&
+           m_lastPlayed - ts < kRestartDistance;
+}
+
 void CJitterBuffer::Run()
 {
     for (;;) {
@@ -60,9 +88,16 @@ void CJitterBuffer::Run()
             std::lock_guard lock(m_lock);
             m_queue.Free(entry);
             m_shuttingDown = true;
+            m_arrived.notify_all();
             return;
         }
         std::lock_guard lock(m_lock);
+        // Played after a newer one it would scramble the speech: its time has passed.
+        if (IsLate(entry->frame)) {
+            m_queue.Free(entry);
+            ++m_lateDrops;
+            continue;
+        }
         if (entry->frame.GetMarker()) {
             if (++m_consecutiveMarkers < kMarkerLimit)
                 m_preBuffering = true;
@@ -70,7 +105,17 @@ void CJitterBuffer::Run()
             m_consecutiveMarkers = 0;
         }
         m_queue.Insert(entry, false);
+        ++m_arrivals;
+        m_arrived.notify_all();
     }
+}
+
+bool CJitterBuffer::WaitArrival(std::chrono::milliseconds timeout)
+{
+    std::unique_lock lock(m_lock);
+    return m_arrived.wait_for(lock, timeout, [this] {
+        return m_arrivals != m_arrivalsSeen || m_shuttingDown;
+    }) && !m_shuttingDown;
 }
 
 int CJitterBuffer::Read(std::uint32_t playoutTime, CRTPFrame& out)
@@ -80,9 +125,16 @@ int CJitterBuffer::Read(std::uint32_t playoutTime, CRTPFrame& out)
     std::lock_guard lock(m_lock);
     m_queue.Free(m_handedOut);
     m_handedOut = nullptr;
+    m_arrivalsSeen = m_arrivals;
     out.SetPayloadSize(0);
+    // A packet equal to the one played (a duplicate) may still be queued.
+    while (!m_queue.IsEmpty() && IsLate(m_queue.Oldest()->frame)) {
+        m_queue.Free(m_queue.PopOldest());
+        ++m_lateDrops;
+    }
     if (m_queue.IsEmpty()) {
         m_preBuffering = true;
+        ++m_emptyReads;
         return 1;
     }
     const std::uint32_t oldest = m_queue.Oldest()->frame.GetTimestamp();
@@ -90,11 +142,15 @@ int CJitterBuffer::Read(std::uint32_t playoutTime, CRTPFrame& out)
     const auto maxJitter = static_cast<std::uint32_t>(m_maxJitter);
     if (m_preBuffering && newest - oldest > maxJitter / 2)
         m_preBuffering = false;
-    if (m_preBuffering)
+    if (m_preBuffering ||
+        (RtpTimeBefore(playoutTime, oldest) && RtpTimeAfter(playoutTime, newest - maxJitter))) {
+        ++m_emptyReads; // still pre-buffering, or the oldest packet is not due yet
         return 1;
-    if (playoutTime < oldest && playoutTime > newest - maxJitter)
-        return 1; // the oldest packet is not due yet
+    }
     m_handedOut = m_queue.PopOldest();
+    m_played = true;
+    m_lastPlayed = oldest;
+    m_playedSsrc = m_handedOut->frame.GetSyncSource();
     // Packets that fell too far behind the newest are dropped.
     while (!m_queue.IsEmpty() && newest - m_queue.Oldest()->frame.GetTimestamp() > maxJitter) {
         m_queue.Free(m_queue.PopOldest());

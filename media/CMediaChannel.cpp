@@ -155,10 +155,10 @@ void CMediaChannel::Receive()
     for (;;) {
         std::uint32_t t = frame.GetTimestamp();
         if (frame.GetPayloadSize() == 0) {
-            int used = 0;
-            // A device that keeps failing must not make the loop spin.
-            if (!m_codec->Write(nullptr, 0, frame, used))
-                std::this_thread::sleep_for(frameDuration);
+            // Nothing is due: a frame of silence written now would sit in the player ahead of the
+            // next packet and delay it. A player left without data plays silence by itself, so
+            // the loop waits for the next arrival instead, at most one frame's time.
+            m_session->WaitData(frameDuration);
             t += frameTime;
         } else {
             if (frame.GetPayloadType() == m_codec->GetPayloadType())

@@ -233,19 +233,26 @@ std::vector<std::string> CRTPManager::ListSoundDevices(CSoundChannel::Direction 
 bool CRTPManager::OpenSoundChannel(bool recorder, int bufferBytes, CFramedAudioCodec& codec)
 {
     const auto direction = recorder ? CSoundChannel::Direction::Recorder : CSoundChannel::Direction::Player;
-    std::vector<std::string> names;
-    if (!m_strSoundDevice.empty())
-        names.push_back(m_strSoundDevice);
-    names.emplace_back("default");
-    for (auto& n : ListSoundDevices(direction))
-        names.push_back(std::move(n));
-    for (const std::string& name : names) {
+    // The recorder keeps eight buffers against overruns; they add no delay, as a read returns
+    // as soon as its frame is there. The player's buffers are delay: it holds what the device
+    // needs to play without gaps (the device may ask for more), and the jitter buffer absorbs
+    // the network's jitter.
+    const int buffers = recorder ? kRecorderBuffers : kPlayerBuffers;
+    const auto attach = [&](const std::string& name) {
         auto channel = OpenSoundDevice(name, direction);
         if (!channel)
-            continue;
-        channel->SetBuffers(bufferBytes, 8);
+            return false;
+        channel->SetBuffers(bufferBytes, buffers);
         return codec.AttachChannel(std::move(channel));
-    }
+    };
+    if (!m_strSoundDevice.empty() && attach(m_strSoundDevice))
+        return true;
+    if (attach("default"))
+        return true;
+    // The system's list only when neither opened: asking for it wakes every sound back end.
+    for (const std::string& name : ListSoundDevices(direction))
+        if (attach(name))
+            return true;
     return false;
 }
 

@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstring>
 #include <ctime>
+#include <thread>
 
 #include <pwd.h>
 #include <sys/socket.h>
@@ -169,6 +170,17 @@ int CRTPSession::ReadData(std::uint32_t playoutTime, CRTPFrame& frame)
     default:
         return ReadRTP(frame);
     }
+}
+
+void CRTPSession::WaitData(std::chrono::milliseconds timeout)
+{
+    // The pointers change only on this (the receive) thread.
+    if (m_jitter)
+        m_jitter->WaitArrival(timeout);
+    else if (m_mixer)
+        m_mixer->WaitArrival(timeout);
+    else
+        std::this_thread::sleep_for(timeout);
 }
 
 void CRTPSession::Close(int flag)

@@ -47,6 +47,9 @@ public:
     void SetJitterBuffer(int delay, CMediaCodec* codec);
     // The receive loop's next frame: 0 ends the loop.
     int ReadData(std::uint32_t playoutTime, CRTPFrame& frame);
+    // After ReadData gave an empty frame (voice): waits until a packet has arrived or timeout has
+    // passed, so that the receive loop need not fill the player with silence meanwhile.
+    void WaitData(std::chrono::milliseconds timeout);
     int ReadRTP(CRTPFrame& frame) override;
     int SendRTP(CRTPFrame& frame);
     void UpdateTalkState(int index, int level);

@@ -4,7 +4,9 @@
 
 CCSSRecvThread::CCSSRecvThread(CBlockingSocket* socket, std::uint32_t maxBodyLength)
     : CLinkRecvThread(socket, maxBodyLength)
-{}
+{
+    SetName("css-recv");
+}
 
 CCSSRecvThread::~CCSSRecvThread()
 {

@@ -1,7 +1,6 @@
 #include "net/CMainCall.h"
 
 #include "common/WriteLog.h"
-#include "platform/sys/CBlockingSocket.h"
 #include "net/CByteStream.h"
 #include "net/CCSSRecvThread.h"
 #include "net/CLinkMetaTypes.h"
@@ -9,11 +8,13 @@
 #include "net/CSSMessages.h"
 #include "net/ICSSHandler.h"
 #include "net/PRMessages.h"
+#include "platform/sys/CBlockingSocket.h"
 
 #include <arpa/inet.h>
 #include <sys/socket.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -29,7 +30,11 @@ std::string DottedIP(std::uint32_t hostOrder)
 
 } // namespace
 
-CMainCall::CMainCall(ICSSHandler* handler, QObject* parent) : QObject(parent), m_handler(handler)
+CMainCall::CMainCall(ICSSHandler* handler, QObject* parent)
+    : CMainCall(handler ? handler->Handlers() : CCssHandlers{}, parent)
+{}
+
+CMainCall::CMainCall(const CCssHandlers& handlers, QObject* parent) : QObject(parent), m_handlers(handlers)
 {
     RegisterLinkMetaTypes();
 }
@@ -121,7 +126,13 @@ int CMainCall::SendBytes(const void* data, std::size_t size)
     if (size == 0)
         return 1;
     const int length = static_cast<int>(size);
-    return m_socket->Send(data, length) == length ? 1 : -1;
+    if (m_socket->Send(data, length, m_sendTimeoutMs) == length)
+        return 1;
+    // A send that failed or stalled may have left half a message on the stream: the link is lost.
+    // The receive thread, woken, reports it once (UMCSSDisconnect).
+    WriteLog(this, "CSSCall : send of %d bytes failed (errno %d): link dropped", length, errno);
+    m_socket->CancelBlocking();
+    return -1;
 }
 
 template <class Msg> int CMainCall::SendEncoded(const Msg& msg)
@@ -201,10 +212,32 @@ void CMainCall::OnUMCSSSocketClose(int error)
 
 void CMainCall::OnUMCSSReceive(quint32 type, std::shared_ptr<CByteStream> body)
 {
-    if (!body || !m_handler)
+    if (!body)
         return;
     if (!DispatchCSS(type, *body) && !DispatchPR(type, *body))
         WriteLog(this, "CSSCall : message of type %u dropped", type);
+}
+
+namespace {
+
+// The interface a handler member belongs to, and the message it takes.
+template <class> struct HandlerOf;
+template <class H, class M> struct HandlerOf<void (H::*)(const M&)>
+{
+    using type = H;
+    using message = M;
+};
+
+} // namespace
+
+template <class Handler> Handler* CMainCall::HandlerFor() const
+{
+    if constexpr (std::is_same_v<Handler, ICSSLoginHandler>)
+        return m_handlers.login;
+    else if constexpr (std::is_same_v<Handler, ICSSSessionHandler>)
+        return m_handlers.sessions;
+    else
+        return m_handlers.pr;
 }
 
 bool CMainCall::Decoded(quint32 type, CByteStream& body, CSSMsgHeader& msg)
@@ -217,32 +250,30 @@ bool CMainCall::Decoded(quint32 type, CByteStream& body, CSSMsgHeader& msg)
 
 template <class Msg, auto Handler> void CMainCall::DeliverCSS(quint32 type, CByteStream& body)
 {
+    auto* handler = HandlerFor<typename HandlerOf<decltype(Handler)>::type>();
     Msg msg;
-    if (Decoded(type, body, msg))
-        (m_handler->*Handler)(msg);
+    if (handler && Decoded(type, body, msg))
+        (handler->*Handler)(msg);
 }
 
 template <auto Handler> void CMainCall::DeliverInvite(quint32 type, CByteStream& body)
 {
+    ICSSSessionHandler* handler = m_handlers.sessions;
     CSSInviteMsg msg(type);
-    if (Decoded(type, body, msg))
-        (m_handler->*Handler)(msg);
+    if (handler && Decoded(type, body, msg))
+        (handler->*Handler)(msg);
 }
 
 template <auto Handler> void CMainCall::DeliverPR(quint32 type, CByteStream& body)
 {
-    DeliverPRMessage(type, body, Handler);
-}
-
-template <class Msg>
-void CMainCall::DeliverPRMessage(quint32 type, CByteStream& body, void (ICSSHandler::*handler)(const Msg&))
-{
-    Msg msg;
+    if (!m_handlers.pr)
+        return;
+    typename HandlerOf<decltype(Handler)>::message msg;
     if (!msg.Deserialize(body)) {
         WriteLog(this, "CSSCall : short body of type %u dropped", type);
         return;
     }
-    (m_handler->*handler)(msg);
+    (m_handlers.pr->*Handler)(msg);
 }
 
 bool CMainCall::RouteTo(std::span<const DispatchEntry> routes, quint32 type, CByteStream& body)
@@ -258,20 +289,23 @@ bool CMainCall::RouteTo(std::span<const DispatchEntry> routes, quint32 type, CBy
 
 bool CMainCall::DispatchCSS(quint32 type, CByteStream& body)
 {
-    using H = ICSSHandler;
+    using L = ICSSLoginHandler;
+    using H = ICSSSessionHandler;
     switch (type) {
     case 2:
-        m_handler->OnCSSAckLogin();
+        if (m_handlers.login)
+            m_handlers.login->OnCSSAckLogin();
         return true;
     case 3:
-        m_handler->OnCSSNackLogin();
+        if (m_handlers.login)
+            m_handlers.login->OnCSSNackLogin();
         return true;
     case 21:
         return true; // ignored
     case 55: {
         CSSByeMsg msg;
-        if (Decoded(type, body, msg))
-            m_handler->OnCSSBye(msg, 1);
+        if (m_handlers.sessions && Decoded(type, body, msg))
+            m_handlers.sessions->OnCSSBye(msg, 1);
         return true;
     }
     }
@@ -283,8 +317,8 @@ bool CMainCall::DispatchCSS(quint32 type, CByteStream& body)
         {53, &CMainCall::DeliverCSS<CSSProceedingMsg, &H::OnCSSProceeding>},
         {54, &CMainCall::DeliverInvite<&H::OnCSSAlert>},
         {56, &CMainCall::DeliverCSS<CSSIndicationMsg, &H::OnCSSIndication>},
-        {71, &CMainCall::DeliverCSS<CSSAckStatusMsg, &H::OnCSSAckStatus>},
-        {72, &CMainCall::DeliverCSS<CSSNackStatusMsg, &H::OnCSSNackStatus>},
+        {71, &CMainCall::DeliverCSS<CSSAckStatusMsg, &L::OnCSSAckStatus>},
+        {72, &CMainCall::DeliverCSS<CSSNackStatusMsg, &L::OnCSSNackStatus>},
         {90, &CMainCall::DeliverCSS<CSSGroupMsg, &H::OnCSSGroupMsg>},
     };
     return RouteTo(kRoutes, type, body);
@@ -293,7 +327,7 @@ bool CMainCall::DispatchCSS(quint32 type, CByteStream& body)
 // PR answers and pushed notices that travel inside the CSS link after log-in.
 bool CMainCall::DispatchPR(quint32 type, CByteStream& body)
 {
-    using H = ICSSHandler;
+    using H = IPRAnswerHandler;
     namespace t = prtype;
     static constexpr DispatchEntry kRoutes[] = {
         {t::FavoriteListResponse, &CMainCall::DeliverPR<&H::OnFavoriteListResponse>},

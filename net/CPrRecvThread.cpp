@@ -5,7 +5,9 @@
 
 CPrRecvThread::CPrRecvThread(CBlockingSocket* socket, std::uint32_t maxBodyLength)
     : CLinkRecvThread(socket, maxBodyLength)
-{}
+{
+    SetName("pr-recv");
+}
 
 CPrRecvThread::~CPrRecvThread()
 {

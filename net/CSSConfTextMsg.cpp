@@ -50,7 +50,7 @@ bool CSSConfTextMsg::Encode(std::uint8_t* buffer, std::size_t size) const
 
 bool CSSConfTextMsg::Decode(const std::uint8_t* body, std::size_t size)
 {
-    if (body == nullptr || size != kBodyLen)
+    if (body == nullptr || size < kBodyLen)
         return false;
     TakeText(m_szCallerID, body);
     TakeText(m_szCalleeID, body + 20);

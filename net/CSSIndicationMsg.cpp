@@ -22,7 +22,7 @@ bool CSSIndicationMsg::Encode(std::uint8_t* buffer, std::size_t size) const
 
 bool CSSIndicationMsg::Decode(const std::uint8_t* body, std::size_t size)
 {
-    if (body == nullptr || size != kBodyLen)
+    if (body == nullptr || size < kBodyLen)
         return false;
     m_uiValue = GetU32(body);
     m_byFlag = body[4];

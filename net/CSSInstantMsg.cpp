@@ -60,7 +60,7 @@ bool CSSInstantMsg::Encode(std::uint8_t* buffer, std::size_t size) const
 
 bool CSSInstantMsg::Decode(const std::uint8_t* body, std::size_t size)
 {
-    if (body == nullptr || size != kBodyLen)
+    if (body == nullptr || size < kBodyLen)
         return false;
     m_uiConfID = GetU32(body);
     TakeText(m_szCompanyID, body + 4);

@@ -142,7 +142,8 @@ bool CSSInviteMsg::Decode(const std::uint8_t* body, std::size_t size)
     const bool fileTail = (GetU32(body + 100) & kFileFlags) != 0;
     const std::uint64_t expected = kFixedBodyLen + CSSChannelAttach::kSize * channels +
                                    CSSReInviteInfo::kSize * reInvites + (fileTail ? kFileTailLen : 0);
-    if (expected != size)
+    // A peer that pads its body keeps its invitation: the tail is ignored.
+    if (size < expected)
         return false;
     DecodeFixed(body);
     const std::uint8_t* in = body + kFixedBodyLen;

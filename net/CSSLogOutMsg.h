@@ -22,5 +22,6 @@ public:
     {
         return BeginEncode(buffer, size) != nullptr;
     }
-    bool Decode(const std::uint8_t*, std::size_t size) override { return size == 0; }
+    // No fields: any padding is ignored.
+    bool Decode(const std::uint8_t*, std::size_t) override { return true; }
 };

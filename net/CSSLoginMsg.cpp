@@ -80,7 +80,7 @@ bool CSSLoginMsg::Encode(std::uint8_t* buffer, std::size_t size) const
 
 bool CSSLoginMsg::Decode(const std::uint8_t* body, std::size_t size)
 {
-    if (body == nullptr || size != kBodyLen)
+    if (body == nullptr || size < kBodyLen)
         return false;
     TakeText(m_szCompanyID, body);
     TakeText(m_szGroupID, body + 20);

@@ -22,7 +22,7 @@ bool CSSProceedingMsg::Encode(std::uint8_t* buffer, std::size_t size) const
 
 bool CSSProceedingMsg::Decode(const std::uint8_t* body, std::size_t size)
 {
-    if (body == nullptr || size != kBodyLen)
+    if (body == nullptr || size < kBodyLen)
         return false;
     m_uiCallType = GetU32(body);
     m_uiMediaType = GetU32(body + 4);

@@ -55,7 +55,7 @@ bool CSSSessionEndMsg::Encode(std::uint8_t* buffer, std::size_t size) const
 
 bool CSSSessionEndMsg::Decode(const std::uint8_t* body, std::size_t size)
 {
-    if (body == nullptr || size != kBodyLen)
+    if (body == nullptr || size < kBodyLen)
         return false;
     m_uiCallType = GetU32(body);
     m_uiSessionFlag = GetU32(body + 4);

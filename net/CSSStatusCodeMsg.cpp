@@ -19,7 +19,7 @@ bool CSSStatusCodeMsg::Encode(std::uint8_t* buffer, std::size_t size) const
 
 bool CSSStatusCodeMsg::Decode(const std::uint8_t* body, std::size_t size)
 {
-    if (body == nullptr || size != kBodyLen)
+    if (body == nullptr || size < kBodyLen)
         return false;
     m_uiStatus = csswire::GetU32(body);
     return true;

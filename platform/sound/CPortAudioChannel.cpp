@@ -2,6 +2,8 @@
 
 #include <portaudio.h>
 
+#include <algorithm>
+
 namespace {
 
 // PortAudio counts its own initialisations; each user pairs one with a terminate.
@@ -100,8 +102,12 @@ bool CPortAudioChannel::StartStream()
         return true;
     if (m_device < 0)
         return false;
-    const PaStreamParameters p = MakeParameters(m_device, m_latency);
     const bool rec = GetDirection() == Direction::Recorder;
+    // Never below what the device says it needs to run without gaps.
+    double latency = m_latency;
+    if (const PaDeviceInfo* info = Pa_GetDeviceInfo(m_device))
+        latency = std::max(latency, rec ? info->defaultLowInputLatency : info->defaultLowOutputLatency);
+    const PaStreamParameters p = MakeParameters(m_device, latency);
     PaStream* stream = nullptr;
     if (Pa_OpenStream(&stream, rec ? &p : nullptr, rec ? nullptr : &p, kSampleRate, 240, paClipOff, nullptr,
                       nullptr) != paNoError)

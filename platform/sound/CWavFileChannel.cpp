@@ -59,6 +59,9 @@ CWavFileChannel::CWavFileChannel(const std::string& name, Direction direction, c
         m_open = true;
     else
         m_open = direction == Direction::Recorder ? OpenInput(path) : OpenOutput(path);
+    // An open player plays from now on, silence until it is given sound.
+    if (direction == Direction::Player)
+        m_pacer.ElapsedSamples();
 }
 
 CWavFileChannel::~CWavFileChannel()

@@ -9,8 +9,9 @@
 
 // A WAV file as a sound device. A recorder reads 8000 Hz 16-bit mono PCM from its file and gives
 // silence after the end; a player writes what it plays into its file, with the silence a real
-// device would have played while it was left without data. The file's header is completed when
-// the channel is destroyed. Paced channels keep to the device clock; unpaced ones never wait.
+// device would have played while it was left without data, from the moment it was opened. The file's header
+// is completed when the channel is destroyed. Paced channels keep to the device clock; unpaced ones never
+// wait.
 class CWavFileChannel : public CSoundChannel
 {
 public:

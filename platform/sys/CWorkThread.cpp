@@ -4,6 +4,7 @@
 #include <chrono>
 #include <system_error>
 
+#include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -62,6 +63,8 @@ void CWorkThread::Entry()
     {
         std::lock_guard lock(m_mutex);
         m_tid = gettid();
+        if (!m_name.empty())
+            pthread_setname_np(pthread_self(), m_name.substr(0, 15).c_str());
         if (m_priority)
             ApplyPriority(m_tid, *m_priority);
     }

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include <sys/types.h>
@@ -36,15 +37,19 @@ public:
     // Waits up to ms for the thread to end and joins it. 1 when the thread has ended (at once
     // when it already had); 0 when it is still running, has not been resumed, or when called
     // from the thread itself. A running thread is never detached.
-    virtual int Wait(unsigned int ms);
+    [[nodiscard]] virtual int Wait(unsigned int ms);
 
     // Starts the thread: 1 when it was started now, 0 when it had been started before,
     // -1 when the system could not create it.
-    int Resume();
+    [[nodiscard]] int Resume();
 
     // Sets the priority (one of the kPriority values): 1 when applied, or stored to be applied
     // when the thread starts; 0 when the system refused it or the thread has ended.
     int SetPriority(int priority);
+
+    // Names the thread for debuggers and the process list (at most 15 bytes are kept); set before
+    // Resume.
+    void SetName(std::string name) { m_name = std::move(name); }
 
 protected:
     // The thread's body; empty in the base.
@@ -68,4 +73,5 @@ private:
     State m_state = State::Suspended;
     pid_t m_tid = 0; // kernel id while the thread runs, else 0
     std::optional<int> m_priority;
+    std::string m_name;
 };

@@ -4,6 +4,9 @@
 #include "app/CPasswordStore.h"
 #include "app/CServerLinks.h"
 #include "net/CByteStream.h"
+#include "net/CSSAckStatusMsg.h"
+#include "net/CSSNackStatusMsg.h"
+#include "net/CSSStatusMsg.h"
 #include "net/ICSSHandler.h"
 #include "net/IPRHandler.h"
 #include "net/PRAuthenticationMessages.h"
@@ -41,13 +44,15 @@ struct LinkScript
     std::uint32_t rejectCode = 0;
     Login login = Login::Ack;
     int keepAliveResult = 1;
+    // How the CSS server answers a status request: acknowledged, refused or not at all.
+    Login statusAnswer = Login::Ack;
 
     // What the client did.
     int prConnects = 0;
     int cssConnects = 0;
     int keepAlives = 0;
     int logOuts = 0;
-    std::vector<std::uint32_t> statuses;
+    std::vector<std::uint32_t> statuses;           // the status requests sent
     std::vector<std::vector<std::uint8_t>> cssRaw; // what went out through the CSS link's raw send
     std::vector<PRHeader> prHeaders;
     std::vector<PRAuthenticationRequest> authRequests;
@@ -120,7 +125,7 @@ private:
 class FakeCssLink final : public CCssLink
 {
 public:
-    FakeCssLink(LinkScript& script, ICSSHandler* handler) : m_script(script), m_handler(handler)
+    FakeCssLink(LinkScript& script, const CCssHandlers& handlers) : m_script(script), m_handlers(handlers)
     {
         m_script.cssLink = this;
     }
@@ -142,9 +147,9 @@ public:
             if (m_bClosed)
                 return;
             if (m_script.login == LinkScript::Login::Ack)
-                m_handler->OnCSSAckLogin();
+                m_handlers.login->OnCSSAckLogin();
             else if (m_script.login == LinkScript::Login::Nack)
-                m_handler->OnCSSNackLogin();
+                m_handlers.login->OnCSSNackLogin();
         });
         return 1;
     }
@@ -158,23 +163,45 @@ public:
         ++m_script.logOuts;
         return 1;
     }
-    int SendStatus(std::uint32_t status) override
-    {
-        m_script.statuses.push_back(status);
-        return 1;
-    }
     int SendRaw(const CByteStream& stream) override
     {
         m_script.cssRaw.emplace_back(stream.Data(), stream.Data() + stream.Size());
+        const std::vector<std::uint8_t>& bytes = m_script.cssRaw.back();
+        if (bytes.size() == 16 && Word(bytes, 0) == CSSStatusMsg::kType)
+            OnStatusRequest(Word(bytes, 12));
         return 1;
     }
     void Close() override { m_bClosed = true; }
     void Drop(int error) { emit UMCSSDisconnect(error); }
-    ICSSHandler* Handler() const { return m_handler; }
+    const CCssHandlers& Handlers() const { return m_handlers; }
 
 private:
+    static std::uint32_t Word(const std::vector<std::uint8_t>& bytes, std::size_t at)
+    {
+        return std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 |
+               std::uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
+    }
+    // The server answers a status request as the script says, on a later turn of the loop.
+    void OnStatusRequest(std::uint32_t status)
+    {
+        m_script.statuses.push_back(status);
+        QTimer::singleShot(0, this, [this, status] {
+            if (m_bClosed)
+                return;
+            if (m_script.statusAnswer == LinkScript::Login::Ack) {
+                CSSAckStatusMsg ack;
+                ack.SetStatus(status);
+                m_handlers.login->OnCSSAckStatus(ack);
+            } else if (m_script.statusAnswer == LinkScript::Login::Nack) {
+                CSSNackStatusMsg nack;
+                nack.SetStatus(status);
+                m_handlers.login->OnCSSNackStatus(nack);
+            }
+        });
+    }
+
     LinkScript& m_script;
-    ICSSHandler* m_handler;
+    CCssHandlers m_handlers;
     bool m_bClosed = false;
 };
 
@@ -186,9 +213,9 @@ public:
     {
         return std::make_unique<FakePrLink>(m_script, handler);
     }
-    std::unique_ptr<CCssLink> CreateCssLink(ICSSHandler* handler) override
+    std::unique_ptr<CCssLink> CreateCssLink(const CCssHandlers& handlers) override
     {
-        return std::make_unique<FakeCssLink>(m_script, handler);
+        return std::make_unique<FakeCssLink>(m_script, handlers);
     }
 
 private:

@@ -1,8 +1,10 @@
 #include "app/CLogInDlg.h"
 #include "app/CMessengerDlg.h"
+#include "app/CPrFlows.h"
 #include "app/FakeLinks.h"
 #include "net/PRClientInfoMessages.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -65,10 +67,10 @@ protected:
         services.links = std::make_unique<FakeLinkFactory>(m_script);
         services.probe = probe ? probe : std::make_shared<FakeProbe>(ICapabilityProbe::kAudio);
         m_dlg = std::make_unique<CMessengerDlg>(QStringList{"Talvora"} + args, std::move(services));
-        m_dlg->SetTimerPeriod(CMessengerDlg::kTimerAuthGuard, 150);
-        m_dlg->SetTimerPeriod(CMessengerDlg::kTimerLoginGuard, 150);
-        m_dlg->SetTimerPeriod(CMessengerDlg::kTimerReconnect, 300);
-        m_dlg->SetTimerPeriod(CMessengerDlg::kTimerKeepAlive, 60);
+        m_dlg->Core().SetTimerPeriod(CClientCore::kTimerAuthGuard, 150);
+        m_dlg->Core().SetTimerPeriod(CClientCore::kTimerLoginGuard, 150);
+        m_dlg->Core().SetTimerPeriod(CClientCore::kTimerReconnect, 300);
+        m_dlg->Core().SetTimerPeriod(CClientCore::kTimerKeepAlive, 60);
         m_dlg->CreatePanels(1);
     }
 
@@ -83,7 +85,7 @@ protected:
     bool LoggedIn() const { return m_dlg->MyStatus() == 2; }
     bool LoggedOutWith(const QString& text) const
     {
-        return m_dlg->MyStatus() == 0 && !m_dlg->IsAttemptRunning() && Status() == text;
+        return m_dlg->MyStatus() == 0 && !m_dlg->Core().IsAttemptRunning() && Status() == text;
     }
 
     LinkScript m_script;
@@ -96,7 +98,7 @@ TEST_F(LoginControl, SuccessfulLogInAuthenticatesLogsInAndSendsKeepAlives)
     LogIn();
     ASSERT_TRUE(RunUntil([&] { return LoggedIn(); }));
     EXPECT_EQ(m_dlg->LogInDlg(), nullptr);
-    EXPECT_EQ(m_dlg->CapabilityFlag(), ICapabilityProbe::kAudio);
+    EXPECT_EQ(m_dlg->Core().CapabilityFlag(), ICapabilityProbe::kAudio);
     ASSERT_EQ(m_script.authRequests.size(), 1u);
     EXPECT_EQ(m_script.authRequests[0].UserID.Get(), "demo1");
     EXPECT_EQ(m_script.authRequests[0].CompanyID.Get(), "imho");
@@ -109,8 +111,8 @@ TEST_F(LoginControl, SuccessfulLogInAuthenticatesLogsInAndSendsKeepAlives)
     EXPECT_EQ(m_script.lastLogin.networkID, "net-1");
     EXPECT_EQ(m_script.lastLogin.programName, "NimbraMessenger");
     EXPECT_EQ(m_script.lastLogin.capabilityFlag, ICapabilityProbe::kAudio);
-    EXPECT_FALSE(m_dlg->IsTimerActive(CMessengerDlg::kTimerLoginGuard));
-    EXPECT_FALSE(m_dlg->IsTimerActive(CMessengerDlg::kTimerBlink));
+    EXPECT_FALSE(m_dlg->Core().IsTimerActive(CClientCore::kTimerLoginGuard));
+    EXPECT_FALSE(m_dlg->IsBlinking());
     // The PR link goes once the CSS log-in stands.
     RunFor(10);
     EXPECT_EQ(m_script.prLink, nullptr);
@@ -144,10 +146,10 @@ TEST_P(LoginFailures, EndLoggedOutWithTheTextAndTheRightTimers)
     Make();
     LogIn();
     ASSERT_TRUE(RunUntil([&] { return LoggedOutWith(QString::fromUtf8(c.text)); })) << Status().toStdString();
-    EXPECT_EQ(m_dlg->IsTimerActive(CMessengerDlg::kTimerReconnect), c.reconnectArmed);
-    EXPECT_FALSE(m_dlg->IsTimerActive(CMessengerDlg::kTimerAuthGuard));
-    EXPECT_FALSE(m_dlg->IsTimerActive(CMessengerDlg::kTimerLoginGuard));
-    EXPECT_FALSE(m_dlg->IsTimerActive(CMessengerDlg::kTimerBlink));
+    EXPECT_EQ(m_dlg->Core().IsTimerActive(CClientCore::kTimerReconnect), c.reconnectArmed);
+    EXPECT_FALSE(m_dlg->Core().IsTimerActive(CClientCore::kTimerAuthGuard));
+    EXPECT_FALSE(m_dlg->Core().IsTimerActive(CClientCore::kTimerLoginGuard));
+    EXPECT_FALSE(m_dlg->IsBlinking());
     EXPECT_TRUE(m_dlg->LogInDlg()->LogInButton()->isEnabled());
 }
 
@@ -200,8 +202,8 @@ TEST_P(LostLink, ShowsTheCauseAndReconnects)
     m_dlg->HideWindow();
     static_cast<FakeCssLink*>(m_script.cssLink)->Drop(GetParam().error);
     ASSERT_TRUE(RunUntil([&] { return LoggedOutWith(QString::fromUtf8(GetParam().text)); }));
-    EXPECT_TRUE(m_dlg->IsTimerActive(CMessengerDlg::kTimerReconnect));
-    EXPECT_FALSE(m_dlg->IsTimerActive(CMessengerDlg::kTimerKeepAlive));
+    EXPECT_TRUE(m_dlg->Core().IsTimerActive(CClientCore::kTimerReconnect));
+    EXPECT_FALSE(m_dlg->Core().IsTimerActive(CClientCore::kTimerKeepAlive));
     EXPECT_TRUE(m_dlg->isVisible() && !m_dlg->isMinimized());
     EXPECT_TRUE(RunUntil([&] { return LoggedIn(); }));
     EXPECT_EQ(m_script.prConnects, 2);
@@ -221,7 +223,7 @@ TEST_F(LoginControl, FailedKeepAliveIsALostLink)
     m_script.keepAliveResult = -1;
     errno = 0;
     EXPECT_TRUE(RunUntil([&] { return m_dlg->MyStatus() == 0; }));
-    EXPECT_TRUE(m_dlg->IsTimerActive(CMessengerDlg::kTimerReconnect));
+    EXPECT_TRUE(m_dlg->Core().IsTimerActive(CClientCore::kTimerReconnect));
 }
 
 TEST_F(LoginControl, PRLossWhileAuthenticatingResetsAndStaleGuardDoesNotFireLater)
@@ -232,7 +234,7 @@ TEST_F(LoginControl, PRLossWhileAuthenticatingResetsAndStaleGuardDoesNotFireLate
     ASSERT_TRUE(RunUntil([&] { return m_script.authRequests.size() == 1; }));
     static_cast<FakePrLink*>(m_script.prLink)->Drop(104);
     ASSERT_TRUE(RunUntil([&] { return LoggedOutWith("PR 네트워크 연결 끊김."); }));
-    EXPECT_FALSE(m_dlg->IsTimerActive(CMessengerDlg::kTimerAuthGuard));
+    EXPECT_FALSE(m_dlg->Core().IsTimerActive(CClientCore::kTimerAuthGuard));
     // The authentication guard of the lost attempt must not overwrite the panel later.
     RunFor(200);
     EXPECT_EQ(Status(), QString("PR 네트워크 연결 끊김."));
@@ -242,13 +244,13 @@ TEST_F(LoginControl, PRLossAfterTheCSSLinkExistsIsIgnored)
 {
     m_script.login = LinkScript::Login::Silent;
     Make();
-    m_dlg->SetTimerPeriod(CMessengerDlg::kTimerLoginGuard, 5000);
+    m_dlg->Core().SetTimerPeriod(CClientCore::kTimerLoginGuard, 5000);
     LogIn();
     ASSERT_TRUE(RunUntil([&] { return m_script.cssConnects == 1; }));
     static_cast<FakePrLink*>(m_script.prLink)->Drop(104);
     RunFor(50);
-    EXPECT_TRUE(m_dlg->IsAttemptRunning());
-    static_cast<FakeCssLink*>(m_script.cssLink)->Handler()->OnCSSAckLogin();
+    EXPECT_TRUE(m_dlg->Core().IsAttemptRunning());
+    static_cast<FakeCssLink*>(m_script.cssLink)->Handlers().login->OnCSSAckLogin();
     EXPECT_TRUE(LoggedIn());
 }
 
@@ -257,9 +259,9 @@ TEST_F(LoginControl, SecondLogInWhileOneRunsIsRefused)
     auto probe = std::make_shared<FakeProbe>(0, true);
     Make({}, probe);
     LogIn();
-    ASSERT_TRUE(m_dlg->IsAttemptRunning());
-    m_dlg->SetLogInDlgClose(1);
-    m_dlg->Reconnect();
+    ASSERT_TRUE(m_dlg->Core().IsAttemptRunning());
+    m_dlg->LogInDlg()->OnLogIn(0);
+    m_dlg->Core().Reconnect();
     probe->Release();
     ASSERT_TRUE(RunUntil([&] { return LoggedIn(); }));
     EXPECT_EQ(probe->m_calls.load(), 1);
@@ -274,7 +276,7 @@ TEST_F(LoginControl, HungProbeIsAbandonedWithinASecond)
     ASSERT_TRUE(RunUntil([&] { return probe->m_calls.load() == 1; }));
     QElapsedTimer t;
     t.start();
-    m_dlg->ResetToLogOut("로그 아웃...");
+    m_dlg->Core().ResetToLogOut("로그 아웃...");
     EXPECT_LT(t.elapsed(), 1500);
     probe->Release();
     RunFor(50);
@@ -286,10 +288,10 @@ TEST_F(LoginControl, HungProbeIsAbandonedWithinASecond)
 TEST_F(LoginControl, PRSequenceStartsRandomAndCountsUp)
 {
     Make();
-    const std::uint32_t first = m_dlg->NextPRSequence();
+    const std::uint32_t first = m_dlg->Core().NextPRSequence();
     EXPECT_NE(first, 0u);
-    EXPECT_EQ(m_dlg->NextPRSequence(), first + 1);
-    EXPECT_EQ(m_dlg->NextPRSequence(), first + 2);
+    EXPECT_EQ(m_dlg->Core().NextPRSequence(), first + 1);
+    EXPECT_EQ(m_dlg->Core().NextPRSequence(), first + 2);
 }
 
 TEST_F(LoginControl, CapabilityFlagIsReplacedByEachProbe)
@@ -306,7 +308,7 @@ TEST_F(LoginControl, CommandLineLogsInAtStartAndAfterALostLink)
     Make({"demo2", "pw2"});
     ASSERT_TRUE(RunUntil([&] { return LoggedIn(); }));
     EXPECT_EQ(m_script.lastLogin.localID, "demo2");
-    m_dlg->SetTimerPeriod(CMessengerDlg::kTimerReconnect, 60000);
+    m_dlg->Core().SetTimerPeriod(CClientCore::kTimerReconnect, 60000);
     static_cast<FakeCssLink*>(m_script.cssLink)->Drop(0);
     // Again at once, without waiting for the reconnect timer.
     EXPECT_TRUE(RunUntil([&] { return LoggedIn() && m_script.prConnects == 2; }, 1000));
@@ -329,8 +331,9 @@ TEST_P(CommandLineNoRelogin, AfterTheServerRefused)
     m_script.rejectCode = 3201;
     m_script.login = GetParam().login;
     Make({"demo2", "wrong"});
-    ASSERT_TRUE(RunUntil(
-        [&] { return m_script.prConnects == 1 && m_dlg->MyStatus() == 0 && !m_dlg->IsAttemptRunning(); }));
+    ASSERT_TRUE(RunUntil([&] {
+        return m_script.prConnects == 1 && m_dlg->MyStatus() == 0 && !m_dlg->Core().IsAttemptRunning();
+    }));
     RunFor(400);
     EXPECT_EQ(m_script.prConnects, 1);
     EXPECT_TRUE(m_dlg->LogInDlg()->LogInButton()->isEnabled());
@@ -348,13 +351,13 @@ TEST_F(LoginControl, ForcedLogOutOfTheOwnIDEndsTheSessionWithoutRelogin)
     ASSERT_TRUE(RunUntil([&] { return LoggedIn(); }));
     PRForcedLogoutIndication other;
     other.UserID.Set("demo1");
-    m_dlg->OnForcedLogoutIndication(other);
+    m_dlg->PrFlows()->OnForcedLogoutIndication(other);
     EXPECT_TRUE(LoggedIn());
     PRForcedLogoutIndication own;
     own.UserID.Set("demo2");
-    m_dlg->OnForcedLogoutIndication(own);
+    m_dlg->PrFlows()->OnForcedLogoutIndication(own);
     EXPECT_TRUE(LoggedOutWith("로그 아웃"));
-    EXPECT_FALSE(m_dlg->IsTimerActive(CMessengerDlg::kTimerReconnect));
+    EXPECT_FALSE(m_dlg->Core().IsTimerActive(CClientCore::kTimerReconnect));
     RunFor(400);
     EXPECT_EQ(m_script.prConnects, 1);
 }
@@ -364,12 +367,11 @@ TEST_F(LoginControl, ManualLogOutSendsLogOutAndStopsKeepAlive)
     Make();
     LogIn();
     ASSERT_TRUE(RunUntil([&] { return LoggedIn(); }));
-    m_dlg->SetLogOut();
-    m_dlg->ResetToLogOut("로그 아웃...");
+    m_dlg->LogOutAction()->trigger();
     EXPECT_EQ(m_script.logOuts, 1);
     EXPECT_TRUE(LoggedOutWith("로그 아웃..."));
-    EXPECT_FALSE(m_dlg->IsTimerActive(CMessengerDlg::kTimerKeepAlive));
-    EXPECT_FALSE(m_dlg->IsTimerActive(CMessengerDlg::kTimerReconnect));
+    EXPECT_FALSE(m_dlg->Core().IsTimerActive(CClientCore::kTimerKeepAlive));
+    EXPECT_FALSE(m_dlg->Core().IsTimerActive(CClientCore::kTimerReconnect));
 }
 
 TEST_F(LoginControl, PanelStatusCommandsSendAndShowTheStatus)
@@ -389,7 +391,8 @@ TEST_F(LoginControl, PanelStatusCommandsSendAndShowTheStatus)
         m_dlg->OnPanelCommand(c.command);
         ASSERT_FALSE(m_script.statuses.empty());
         EXPECT_EQ(m_script.statuses.back(), static_cast<std::uint32_t>(c.status)) << c.command;
-        EXPECT_EQ(m_dlg->MyStatus(), c.status) << c.command;
+        // Shown once the server acknowledged it.
+        EXPECT_TRUE(RunUntil([&] { return m_dlg->MyStatus() == c.status; })) << c.command;
     }
     EXPECT_EQ(m_script.statuses.size(), std::size(cases));
 }

@@ -220,8 +220,8 @@ TEST_F(SessionDispatchTest, InvitationForAnOpenWindowIsHandedToIt)
     OpenWindow("kim01", 5);
     sessions.OnCSSInvite(Invite(50, 1, 0x20));
     EXPECT_TRUE(made.empty());
-    EXPECT_EQ(journal, (std::vector<std::string>{Str("kim01.InviteData(1,32,kim01,", kConf, ")"),
-                                                 "kim01.ImInvite(1,,kim01)"}));
+    // The window decides; it takes the invitation's session only if it accepts.
+    EXPECT_EQ(journal, (std::vector<std::string>{"kim01.ImInvite(1,,kim01)"}));
 }
 
 TEST_F(SessionDispatchTest, InvitationsThatOpenNoWindow)
@@ -264,7 +264,7 @@ class MediaInvitationTest : public SessionDispatchTest, public testing::WithPara
 {
 };
 
-TEST_P(MediaInvitationTest, IsRefusedWithCauseOneAndOpensNoWindow)
+TEST_P(MediaInvitationTest, ReachesTheWindowOfThePeerWithItsChannel)
 {
     const MediumCase c = GetParam();
     OpenWindow("kim01", kConf);
@@ -279,21 +279,11 @@ TEST_P(MediaInvitationTest, IsRefusedWithCauseOneAndOpensNoWindow)
 
     sessions.OnCSSInvite(m);
 
+    // The window answers (alert, busy, the notice); the session control refuses nothing itself.
     EXPECT_TRUE(made.empty());
-    ASSERT_EQ(sent.size(), 1u);
-    CSSNackInviteMsg nak;
-    ASSERT_EQ(TypeOf(sent[0]), 52u);
-    ASSERT_TRUE(DecodeAs(sent[0], nak));
-    EXPECT_EQ(nak.GetCallType(), 1u);
-    EXPECT_EQ(nak.GetSessionFlag(), c.medium);
-    EXPECT_EQ(nak.GetCallKey(), 4242u); // the key of the refused medium
-    EXPECT_EQ(nak.GetRequestKey(), 4242u);
-    EXPECT_EQ(nak.GetConfID(), kConf);
-    EXPECT_EQ(nak.GetCalleeID(), "kim01");
-    EXPECT_EQ(nak.GetCause(), 1u);
-    EXPECT_EQ(journal, (std::vector<std::string>{
-                           "kim01.Notice(" +
-                           cp949::FromUtf8("상대방이 요청한 기능은 이 버전에서 사용할 수 없습니다.") + ")"}));
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{Str("kim01.InviteData(1,", c.medium, ",kim01,", kConf, ")")}));
     EXPECT_TRUE(log.Has(Str("Receive --> CSS PC2PC_Invite CallType : ", c.name, " ConfID: ", kConf,
                             " requestKey : ", kReq, " CallerIP: ", kIP, " CallerPort:6000 ssrc:4242")));
 }
@@ -623,6 +613,13 @@ TEST_F(SessionDispatchTest, GivenPeerNeedsNoSelection)
     EXPECT_EQ(sessions.ChattingDlgList().GetCount(), 2u);
 }
 
+TEST_F(SessionDispatchTest, NoWindowIsOpenedForAnEmptyID)
+{
+    EXPECT_EQ(sessions.OpenChatWithUser(""), nullptr);
+    EXPECT_TRUE(made.empty());
+    EXPECT_EQ(sessions.ChattingDlgList().GetCount(), 0u);
+}
+
 TEST_F(SessionDispatchTest, ExistingWindowIsFoundByConfIDThenIDAndAnsweredByRequest)
 {
     IChattingWindow* kim = OpenWindow("kim01", 11);
@@ -637,10 +634,11 @@ TEST_F(SessionDispatchTest, ExistingWindowIsFoundByConfIDThenIDAndAnsweredByRequ
         const char* call;
     };
     const Case cases[] = {
-        {"kim01", 22, 1, 0x20, lee, "lee02.InviteData(1,32,kim01,22)"}, // ConfID first
-        {"kim01", 99, 1, 0x20, kim, "kim01.InviteData(1,32,kim01,99)"}, // then the ID
-        {"lee02", 0, 0, 256, lee, nullptr},                             // group message: the window
-        {"lee02", 0, 0, 32, nullptr, nullptr},                          // a user request: none
+        {"kim01", 22, 1, 0x20, lee, nullptr},                          // ConfID first
+        {"kim01", 99, 1, 0x20, kim, nullptr},                          // then the ID
+        {"kim01", 99, 1, 0x01, kim, "kim01.InviteData(1,1,kim01,99)"}, // a medium's invitation is stored
+        {"lee02", 0, 0, 256, lee, nullptr},                            // group message: the window
+        {"lee02", 0, 0, 32, nullptr, nullptr},                         // a user request: none
     };
     for (const Case& c : cases) {
         journal.clear();

@@ -64,7 +64,7 @@ protected:
         m.SetConfID(77);
         m.SetCallerCliType(1);
         m.SetCallerIDAttach(UserAttach("kim01"));
-        static_cast<FakeCssLink*>(m_script.cssLink)->Handler()->OnCSSInvite(m);
+        static_cast<FakeCssLink*>(m_script.cssLink)->Handlers().sessions->OnCSSInvite(m);
     }
 
     LinkScript m_script;
@@ -113,7 +113,7 @@ TEST_F(SessionWiringTest, LogOutClosesEveryWindow)
 {
     InviteFromKim();
     m_journal.clear();
-    m_dlg->ResetToLogOut(QStringLiteral("로그 아웃..."));
+    m_dlg->Core().ResetToLogOut(QStringLiteral("로그 아웃..."));
     EXPECT_EQ(m_journal, (std::vector<std::string>{"kim01.Destroy()"}));
     EXPECT_TRUE(m_dlg->Sessions()->ChattingDlgList().IsEmpty());
 }

@@ -37,14 +37,15 @@ inline const std::map<QString, QString> kPasswords = {
 class ChatUser
 {
 public:
-    ChatUser(QString program, QString id, const QString& folder, int httpPort)
+    // timers: further "Timer<id>=<ms>" lines of the settings (a short auto-away, say).
+    ChatUser(QString program, QString id, const QString& folder, int httpPort, const QByteArray& timers = {})
         : m_program(std::move(program)), m_id(std::move(id)), m_folder(folder)
     {
         QDir().mkpath(folder + "/config/NimbraTec");
         QFile ini(folder + "/config/NimbraTec/NimbraMessenger.ini");
         if (ini.open(QIODevice::WriteOnly)) {
             ini.write("[ServerInfo]\nWebHost=127.0.0.1:" + QByteArray::number(httpPort) +
-                      "\n[Timers]\nTimer5=1000\nTimer9=1000\n");
+                      "\n[Timers]\nTimer5=1000\nTimer9=1000\n" + timers);
         }
     }
     ~ChatUser()
@@ -81,9 +82,12 @@ public:
     }
 
     // Waits until the contact shows online in this user's list.
-    bool SeesOnline(const QString& id)
+    bool SeesOnline(const QString& id) { return SeesStatus(id, 2); }
+
+    // Waits until the contact shows that status in this user's list.
+    bool SeesStatus(const QString& id, int status)
     {
-        return WaitFor([&] { return Ask("contact " + id) == "2"; });
+        return WaitFor([&] { return Ask("contact " + id) == QString::number(status); });
     }
 
     // The ConfID of the first window whose peer is id, or "" (waits for it to open).

@@ -5,6 +5,7 @@
 // on standard output: "ok ..." or "err ...". Texts are UTF-8; a line break inside a text is written "\n".
 #include "app/CCapabilityProbe.h"
 #include "app/CCssSenders.h"
+#include "app/CLogInDlg.h"
 #include "app/CMessengerDlg.h"
 #include "app/CPasswordStore.h"
 #include "app/CServerLinks.h"
@@ -19,11 +20,13 @@
 #include "conversations/CGroupMsgDlg.h"
 #include "conversations/CGroupMsgDlgList.h"
 #include "net/CSSInstantMsg.h"
+#include "tests/app/ForwardingHandlers.h"
 #include "tests/e2e/LineEscape.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QSocketNotifier>
 #include <QTextEdit>
 #include <QTimer>
@@ -45,39 +48,52 @@ public:
     std::uint32_t Probe() override { return kAudio; }
 };
 
-// The main window, keeping the font of the last instant message that arrived.
-class DrivenMessenger : public CMessengerDlg
+// The session messages on their way to the session control: keeps the font of the last instant message
+// that arrived, and answers "pong" to each when asked to.
+class InstantWatch : public ForwardingSessions
 {
 public:
-    using CMessengerDlg::CMessengerDlg;
+    InstantWatch(CSessionControl& sessions) : ForwardingSessions(sessions), m_sessions(sessions) {}
 
     void OnCSSInstant(const CSSInstantMsg& m) override
     {
         lastFont = m.GetFont();
         ++instants;
-        CMessengerDlg::OnCSSInstant(m);
+        ForwardingSessions::OnCSSInstant(m);
         if (echo)
             Echo(m.GetConfID());
     }
 
-    // Sends "pong" back through the window the message arrived in.
-    void Echo(std::uint32_t confID);
-
     CFontInfo lastFont;
     int instants = 0;
     bool echo = false;
+
+private:
+    // Sends "pong" back through the window the message arrived in.
+    void Echo(std::uint32_t confID)
+    {
+        auto* window = dynamic_cast<CChattingDlg*>(m_sessions.ChattingDlgList().FindByConfID(confID));
+        if (!window)
+            return;
+        window->InputBox()->setPlainText(QStringLiteral("pong"));
+        window->SendText();
+    }
+
+    CSessionControl& m_sessions;
 };
 
-void DrivenMessenger::Echo(std::uint32_t confID)
+// The program's main window with the watch on its session messages.
+class DrivenMessenger : public CMessengerDlg
 {
-    auto* window = Sessions()
-                       ? dynamic_cast<CChattingDlg*>(Sessions()->ChattingDlgList().FindByConfID(confID))
-                       : nullptr;
-    if (!window)
-        return;
-    window->InputBox()->setPlainText(QStringLiteral("pong"));
-    window->SendText();
-}
+public:
+    DrivenMessenger(const QStringList& argv, Services services)
+        : CMessengerDlg(argv, std::move(services)), watch(*Sessions())
+    {
+        Core().SetSessionHandler(&watch);
+    }
+
+    InstantWatch watch;
+};
 
 using e2e::EscapeLine;
 using e2e::UnescapeLine;
@@ -131,6 +147,14 @@ private:
             return QStringLiteral("ok %1").arg(m_messenger.MyStatus());
         if (command == "contact")
             return ContactStatus(arg1);
+        if (command == "input") {
+            // The user touches the keyboard over the main window.
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+            QCoreApplication::sendEvent(&m_messenger, &press);
+            QCoreApplication::sendEvent(&m_messenger, &release);
+            return QStringLiteral("ok");
+        }
         if (command == "open")
             return Open(arg1);
         if (command == "windows")
@@ -139,17 +163,24 @@ private:
             QTimer::singleShot(0, &m_messenger, [this] { m_messenger.EndProgram(); });
             return QStringLiteral("ok");
         }
+        if (command == "grabmain")
+            return Grab(&m_messenger, rest1);
+        if (command == "loginstatus")
+            return m_messenger.LogInDlg() ? QStringLiteral("ok ") + m_messenger.LogInDlg()->StatusText()
+                                          : QStringLiteral("err logged in");
+        if (command == "grabtop")
+            return GrabTop(arg1, rest2);
         if (command == "echo") {
-            m_messenger.echo = arg1 == "on";
+            m_messenger.watch.echo = arg1 == "on";
             return QStringLiteral("ok");
         }
         if (command == "groupmsg")
             return GroupMessage(arg1, UnescapeLine(rest2));
         if (command == "lastfont")
             return QStringLiteral("ok %1 %2 %3")
-                .arg(m_messenger.instants)
-                .arg(m_messenger.lastFont.m_nSize)
-                .arg(cp949::ToQString(m_messenger.lastFont.GetFaceName()));
+                .arg(m_messenger.watch.instants)
+                .arg(m_messenger.watch.lastFont.m_nSize)
+                .arg(cp949::ToQString(m_messenger.watch.lastFont.GetFaceName()));
         CChattingDlg* window = Window(arg1);
         if (!window)
             return QStringLiteral("err no window %1").arg(arg1);
@@ -187,13 +218,13 @@ private:
         QTimer wake; // the wait below wakes at least this often, to see a time-out
         wake.start(100);
         for (int i = 0; i < count; ++i) {
-            const int before = m_messenger.instants;
+            const int before = m_messenger.watch.instants;
             clock.start();
             window.InputBox()->setPlainText(QStringLiteral("ping %1").arg(i));
             window.SendText();
-            while (m_messenger.instants == before && clock.elapsed() < 5000)
+            while (m_messenger.watch.instants == before && clock.elapsed() < 5000)
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-            if (m_messenger.instants == before)
+            if (m_messenger.watch.instants == before)
                 return QStringLiteral("err no answer to %1").arg(i);
             micros.push_back(static_cast<double>(clock.nsecsElapsed()) / 1000.0);
         }
@@ -202,6 +233,24 @@ private:
         std::sort(micros.begin(), micros.end());
         const auto at = [&](double q) { return micros[static_cast<std::size_t>(q * (micros.size() - 1))]; };
         return QStringLiteral("ok %1 %2").arg(at(0.5), 0, 'f', 1).arg(at(0.99), 0, 'f', 1);
+    }
+
+    // Saves a picture of a window for the screenshot tour.
+    static QString Grab(QWidget* window, const QString& file)
+    {
+        QApplication::processEvents();
+        return window->grab().save(file) ? QStringLiteral("ok") : QStringLiteral("err not saved");
+    }
+
+    // The first shown top-level window of that class (a popup, a dialog the user opened).
+    static QString GrabTop(const QString& className, const QString& file)
+    {
+        const QByteArray name = className.toLatin1();
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->inherits(name.constData()))
+                return Grab(w, file);
+        }
+        return QStringLiteral("err no %1 shown").arg(className);
     }
 
     QString ContactStatus(const QString& id) const

@@ -49,9 +49,10 @@ protected:
             std::cerr << "---- log of " << id.toStdString() << "\n" << user->Log().toStdString();
     }
 
-    ChatUser* LogIn(const QString& id)
+    ChatUser* LogIn(const QString& id, const QByteArray& timers = {})
     {
-        auto user = std::make_unique<ChatUser>(IMDRIVER_BIN, id, m_dir.filePath(id), m_service.HttpPort());
+        auto user =
+            std::make_unique<ChatUser>(IMDRIVER_BIN, id, m_dir.filePath(id), m_service.HttpPort(), timers);
         if (!user->Start())
             return nullptr;
         return (m_users[id] = std::move(user)).get();
@@ -172,6 +173,20 @@ TEST_F(ChatProcesses, GroupMessageReachesEveryRecipient)
         // Group messages are not kept in the history.
         EXPECT_FALSE(user->History("demo1").contains(text));
     }
+}
+
+// Auto-away: demo1 leaves the keyboard (its idle period is short here), demo2 sees demo1 "away"; demo1
+// touches a key again, demo2 sees demo1 online.
+TEST_F(ChatProcesses, IdleUserShowsAwayToOthersAndOnlineAgainOnInput)
+{
+    ChatUser* two = LogIn("demo2");
+    ChatUser* one = LogIn("demo1", "Timer4=1500\n");
+    ASSERT_TRUE(one && two);
+    ASSERT_TRUE(two->SeesStatus("demo1", 3)) << two->Ask("contact demo1").toStdString();
+    EXPECT_EQ(one->Ask("status"), "3");
+    ASSERT_EQ(one->Ask("input"), "");
+    EXPECT_TRUE(two->SeesStatus("demo1", 2)) << two->Ask("contact demo1").toStdString();
+    EXPECT_EQ(one->Ask("status"), "2");
 }
 
 } // namespace

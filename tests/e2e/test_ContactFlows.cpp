@@ -16,6 +16,7 @@
 #include "contacts/CGroupListCtrl.h"
 #include "contacts/CTreeItemInfo.h"
 #include "contacts/CTreeListNode.h"
+#include "tests/app/ForwardingHandlers.h"
 
 #include "tests/e2e/LocalServiceProcess.h"
 
@@ -65,37 +66,52 @@ public:
     std::uint32_t Probe() override { return kAudio; }
 };
 
-// The main window, counting the answers a test waits for.
-class Messenger : public CMessengerDlg
+// The PR answers a test waits for, counted on their way to the flows.
+class CountingAnswers : public ForwardingPrAnswers
 {
 public:
-    using CMessengerDlg::CMessengerDlg;
+    using ForwardingPrAnswers::ForwardingPrAnswers;
 
     void OnFavoriteListResponse(const PRFavoriteListResponse& m) override
     {
-        CMessengerDlg::OnFavoriteListResponse(m);
+        ForwardingPrAnswers::OnFavoriteListResponse(m);
         ++favoriteLists;
     }
     void OnUserStateListResponse(const PRUserStateListResponse& m) override
     {
-        CMessengerDlg::OnUserStateListResponse(m);
+        ForwardingPrAnswers::OnUserStateListResponse(m);
         ++stateLists;
-    }
-    void OnCSSAckStatus(const CSSAckStatusMsg& m) override
-    {
-        CMessengerDlg::OnCSSAckStatus(m);
-        ++statusAcks;
     }
     void OnUserBlockingResponse(const PRUserBlockingResponse& m) override
     {
-        CMessengerDlg::OnUserBlockingResponse(m);
+        ForwardingPrAnswers::OnUserBlockingResponse(m);
         ++blockingAnswers;
     }
 
     int favoriteLists = 0;
     int blockingAnswers = 0;
     int stateLists = 0;
-    int statusAcks = 0;
+};
+
+// The main window, counting the answers a test waits for.
+class Messenger : public CMessengerDlg
+{
+public:
+    Messenger(const QStringList& argv, Services services)
+        : CMessengerDlg(argv, std::move(services)), m_answers(*PrFlows())
+    {
+        Core().SetPrAnswerHandler(&m_answers);
+        connect(&Core(), &CClientCore::MyStatusChanged, this, [this] { ++statusShown; });
+    }
+
+    // The status as the user picks it from the menu; the service's acknowledgement shows it.
+    void SetStatus(int status) { Core().SetStatus(status); }
+
+    const CountingAnswers& Answers() const { return m_answers; }
+    int statusShown = 0;
+
+private:
+    CountingAnswers m_answers;
 };
 
 CBuddyPanelDlg* PanelOf(const Messenger& m)
@@ -191,7 +207,7 @@ protected:
         QFile ini(folder + "/config/NimbraTec/NimbraMessenger.ini");
         if (!ini.exists() && ini.open(QIODevice::WriteOnly)) {
             ini.write("[ServerInfo]\nWebHost=127.0.0.1:" + QByteArray::number(m_service.HttpPort()) +
-                      "\n[Timers]\nTimer5=500\nTimer9=1000\n");
+                      "\n[Timers]\nTimer5=1000\nTimer9=1000\n");
         }
         qputenv("XDG_CONFIG_HOME", (folder + "/config").toUtf8());
         qputenv("XDG_DATA_HOME", (folder + "/data").toUtf8());
@@ -216,7 +232,8 @@ protected:
         dlg->show();
         Messenger* raw = dlg.get();
         m_users[id] = std::move(dlg);
-        if (!RunUntil([raw] { return raw->MyStatus() == 2 && raw->favoriteLists >= 1 && PanelOf(*raw); }))
+        if (!RunUntil(
+                [raw] { return raw->MyStatus() == 2 && raw->Answers().favoriteLists >= 1 && PanelOf(*raw); }))
             return nullptr;
         return raw;
     }
@@ -230,17 +247,16 @@ protected:
     // Asks the service for the states of the user's contacts and waits for the answer.
     static bool AskStates(Messenger& m)
     {
-        const int before = m.stateLists;
+        const int before = m.Answers().stateLists;
         m.PrFlows()->SendUserStateListRequest();
-        return RunUntil([&] { return m.stateLists > before; });
+        return RunUntil([&] { return m.Answers().stateLists > before; });
     }
 
     // Sets the user's status and waits until the service has taken it.
     static bool ChangeStatus(Messenger& m, int status)
     {
-        const int before = m.statusAcks;
         m.SetStatus(status);
-        return RunUntil([&] { return m.statusAcks > before; });
+        return RunUntil([&] { return m.MyStatus() == status; });
     }
 
     QTemporaryDir m_dir;
@@ -384,7 +400,7 @@ TEST_F(ContactFlows, AddRequestWaitingAtLogInIsAskedThen)
     // Declining blocks the requester: the next log-in asks no more and shows demo1 blocked.
     three->PrFlows()->AddRequestDlg()->BlockRadio()->click();
     three->PrFlows()->AddRequestDlg()->accept();
-    ASSERT_TRUE(RunUntil([&] { return three->blockingAnswers == 1; }));
+    ASSERT_TRUE(RunUntil([&] { return three->Answers().blockingAnswers == 1; }));
     three = LogIn("demo3");
     ASSERT_NE(three, nullptr);
     EXPECT_EQ(three->PrFlows()->AddRequestDlg(), nullptr);

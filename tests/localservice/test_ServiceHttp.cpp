@@ -56,6 +56,29 @@ TEST(ServiceHttp, PageNamesTheUpdateFilesAndThePrServer)
     EXPECT_EQ(service.Stop(), 0);
 }
 
+TEST(ServiceHttp, TestFaultsCutOrWithholdNamedUpdateFiles)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("upd"));
+    for (const char* name : {"cut.bin", "gone.bin"}) {
+        QFile file(dir.filePath(QStringLiteral("upd/") + name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(1000, 'x'));
+    }
+    CServiceProcess service;
+    ASSERT_TRUE(service.Start({"--version", "2.0.0.7", "--update-dir", dir.filePath("upd"), "--update-cut",
+                               "cut.bin", "--update-missing", "gone.bin"}));
+    const QByteArray page = Get(service.http, "GET /client_connection.html HTTP/1.0\r\n\r\n");
+    EXPECT_TRUE(Body(page).startsWith("Version.2.0.0.7#cut.bin#gone.bin##")) << page.constData();
+    // The whole length is announced, half of it sent.
+    const QByteArray cut = Get(service.http, "GET /talvora/2.0.0.7/cut.bin HTTP/1.0\r\n\r\n");
+    EXPECT_TRUE(cut.contains("Content-Length: 1000\r\n"));
+    EXPECT_EQ(Body(cut), QByteArray(500, 'x'));
+    EXPECT_TRUE(
+        Get(service.http, "GET /talvora/2.0.0.7/gone.bin HTTP/1.0\r\n\r\n").startsWith("HTTP/1.0 404"));
+    EXPECT_EQ(service.Stop(), 0);
+}
+
 TEST(ServiceHttp, CommandLineErrorsStopBeforeListening)
 {
     struct Case

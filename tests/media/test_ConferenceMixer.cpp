@@ -66,6 +66,15 @@ protected:
         return s;
     }
 
+    // Every frame of the mix until silence.
+    std::vector<std::int16_t> Drain()
+    {
+        std::vector<std::int16_t> order;
+        while (auto s = Mix())
+            order.push_back(*s);
+        return order;
+    }
+
     ScriptedPacketSource source;
     std::unique_ptr<CConferenceMixer> mixer = std::make_unique<CConferenceMixer>(source, 400);
     CRTPFrame out{2048};
@@ -120,11 +129,40 @@ TEST_F(ConferenceMixerTest, MiddleTimestampGoesJustBeforeTheNewest)
     Arrive(1, 0, 1);
     Arrive(1, 1000, 2);
     Arrive(1, 2400, 4);
-    Arrive(1, 500, 3); // between: placed just before 2400, after 1000
-    std::vector<std::int16_t> order;
-    while (auto s = Mix())
-        order.push_back(*s);
-    EXPECT_EQ(order, (std::vector<std::int16_t>{1, 2, 3, 4}));
+    Arrive(1, 1500, 3); // between: placed just before 2400
+    EXPECT_EQ(Drain(), (std::vector<std::int16_t>{1, 2, 3, 4}));
+}
+
+TEST_F(ConferenceMixerTest, FrameOlderThanOneAlreadyPlayedIsDropped)
+{
+    // 500 is placed just before the newest, behind 1000: once 1000 has been played it is late.
+    // Then 200 arrives after 2400 was played.
+    Arrive(1, 0, 1);
+    Arrive(1, 1000, 2);
+    Arrive(1, 2400, 4);
+    Arrive(1, 500, 3);
+    EXPECT_EQ(Drain(), (std::vector<std::int16_t>{1, 2, 4}));
+    Arrive(1, 200, 5);
+    Arrive(1, 2640, 6);
+    Arrive(1, 2880, 7);
+    EXPECT_EQ(Drain(), (std::vector<std::int16_t>{6, 7}));
+    EXPECT_EQ(mixer->GetLateDrops(0), 2);
+}
+
+TEST_F(ConferenceMixerTest, TimestampsWrappingPast32BitsStayInOrder)
+{
+    // A sender whose clock started near the top of the range: 240 units per frame across 2^32.
+    constexpr std::uint32_t kStart = 0xFFFFFFFFu - 3 * 240 + 1;
+    std::vector<std::int16_t> heard;
+    for (std::int16_t k = 0; k < 8; ++k) {
+        Arrive(1, kStart + 240u * static_cast<std::uint32_t>(k), static_cast<std::int16_t>(k + 1));
+        if (k >= 1)
+            heard.push_back(Mix().value_or(0));
+    }
+    heard.push_back(Mix().value_or(0));
+    // Pre-buffering holds the first frames until more than 200 units lie between them.
+    EXPECT_EQ(heard, (std::vector<std::int16_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(mixer->GetLateDrops(0), 0);
 }
 
 TEST_F(ConferenceMixerTest, DecodesWithTheSendersSlot)

@@ -65,6 +65,69 @@ TEST_F(JitterBufferTest, PlaysOutOfOrderPacketsInTimestampOrder)
     EXPECT_EQ(played, (std::vector<long long>{0, 1440, -1, -1}));
 }
 
+TEST_F(JitterBufferTest, PacketSeveralPlacesLateIsStillPlayedInOrder)
+{
+    // The late packet has to walk back past three queued ones; once near the 2^32 wrap.
+    for (std::uint32_t base : {0u, 0xFFFFFFFFu - 250}) {
+        SCOPED_TRACE("first timestamp " + std::to_string(base));
+        source.Close();
+        buffer.reset();
+        source.Reopen();
+        buffer = std::make_unique<CJitterBuffer>(source, 400);
+        for (std::uint32_t ts : {0u, 200u, 300u, 400u, 100u})
+            Arrive(base + ts);
+        std::vector<long long> played;
+        for (std::uint32_t ts = 0; ts <= 400; ts += 100)
+            played.push_back(ReadAt(base + ts));
+        EXPECT_EQ(played, (std::vector<long long>{base, base + 100, base + 200, base + 300, base + 400}));
+        EXPECT_EQ(buffer->GetLateDrops(), 0);
+    }
+}
+
+TEST_F(JitterBufferTest, PacketOlderThanOneAlreadyPlayedIsDropped)
+{
+    Arrive(0);
+    Arrive(480);
+    EXPECT_EQ(ReadAt(0), 0);
+    Arrive(960);
+    EXPECT_EQ(ReadAt(480), 480);
+    Arrive(240); // behind 480, which has been played
+    Arrive(1440);
+    EXPECT_EQ(ReadAt(960), 960);
+    EXPECT_EQ(ReadAt(1440), 1440);
+    EXPECT_EQ(buffer->GetLateDrops(), 1);
+}
+
+TEST_F(JitterBufferTest, DuplicateOfThePlayedPacketIsDropped)
+{
+    Arrive(0);
+    Arrive(480);
+    Arrive(480);
+    EXPECT_EQ(ReadAt(0), 0);
+    EXPECT_EQ(ReadAt(480), 480);
+    EXPECT_EQ(ReadAt(960), -1);
+    EXPECT_EQ(buffer->GetLateDrops(), 1);
+}
+
+TEST_F(JitterBufferTest, TimestampsWrappingPast32BitsKeepTheBufferWorking)
+{
+    // A sender whose clock started near the top of the range (RFC 3550 starts it at random): its
+    // packets cross 2^32 and must go on being played in order, none held back as the newest.
+    constexpr std::uint32_t kStart = 0xFFFFFFFFu - 3 * 480 + 1;
+    std::vector<long long> played;
+    std::vector<long long> sent;
+    for (std::uint32_t k = 0; k < 8; ++k) {
+        const std::uint32_t ts = kStart + 480 * k;
+        sent.push_back(ts);
+        Arrive(ts);
+        if (k >= 1)
+            played.push_back(ReadAt(ts - 480));
+    }
+    played.push_back(ReadAt(kStart + 480 * 7));
+    EXPECT_EQ(played, sent);
+    EXPECT_EQ(buffer->GetDepth(), 0);
+}
+
 TEST_F(JitterBufferTest, EqualTimestampGoesBeforeTheOldest)
 {
     Arrive(480);
@@ -97,7 +160,7 @@ TEST_F(JitterBufferTest, FullPoolRecyclesTheOldestQueuedPacket)
         Arrive(i * 30);
     EXPECT_EQ(buffer->GetDepth(), 11); // one entry is always held for the next packet
     EXPECT_EQ(buffer->GetOverruns(), 2);
-    EXPECT_EQ(ReadAt(0), 60);
+    EXPECT_EQ(ReadAt(60), 60); // 0 and 30 were recycled
 }
 
 TEST_F(JitterBufferTest, MarkerRestartsPreBuffering)

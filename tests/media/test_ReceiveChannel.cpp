@@ -8,8 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include "media/CJitterBuffer.h"
+#include "media/CRTPSession.h"
+
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <numeric>
 #include <thread>
 
@@ -121,6 +127,113 @@ TEST_F(ReceiveChannelTest, ForeignPayloadTypeIsPlayedFromTheEighthPacketInARow)
         EXPECT_GE(runs.size(), c.minStretches);
         EXPECT_LE(runs.size(), c.maxStretches);
     }
+}
+
+// A player that records what it is given.
+class RecordingPlayer : public CSoundChannel
+{
+public:
+    struct Log
+    {
+        std::mutex lock;
+        std::condition_variable changed;
+        std::vector<bool> writes; // true: the frame held sound
+        int buffers = 0;
+    };
+
+    explicit RecordingPlayer(std::shared_ptr<Log> log)
+        : CSoundChannel("recording", Direction::Player), m_log(log)
+    {}
+    bool SetBuffers(int, int count) override
+    {
+        std::lock_guard lock(m_log->lock);
+        m_log->buffers = count;
+        return true;
+    }
+    bool Read(void*, int) override { return false; }
+    bool Write(const void* buffer, int bytes) override
+    {
+        const auto* s = static_cast<const std::int16_t*>(buffer);
+        const bool sound = std::any_of(s, s + bytes / 2, [](std::int16_t v) { return v != 0; });
+        std::lock_guard lock(m_log->lock);
+        m_log->writes.push_back(sound);
+        m_log->changed.notify_all();
+        return true;
+    }
+
+private:
+    std::shared_ptr<Log> m_log;
+};
+
+class RecordingCall : public CRTPManager
+{
+public:
+    RecordingCall() : CRTPManager(nullptr, nullptr, nullptr, ST_AUDIO_CALL, 10, 4) {}
+    std::shared_ptr<RecordingPlayer::Log> log = std::make_shared<RecordingPlayer::Log>();
+
+protected:
+    std::unique_ptr<CSoundChannel> OpenSoundDevice(const std::string&,
+                                                   CSoundChannel::Direction direction) override
+    {
+        if (direction == CSoundChannel::Direction::Player)
+            return std::make_unique<RecordingPlayer>(log);
+        return CSoundChannel::Open("null", direction);
+    }
+};
+
+template <typename Predicate> bool WaitFor(Predicate done)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// Silence written while nothing is due would wait in the player ahead of the next packet and delay
+// everything after it; the player itself plays silence when it is left without data.
+TEST(ReceiveLoop, WritesNoSilenceIntoThePlayerWhileNothingIsDue)
+{
+    LoopbackUdp peer;
+    RecordingCall call;
+    int port = 34450;
+    ASSERT_EQ(call.OpenSession("127.0.0.1", port), 1);
+    ASSERT_EQ(call.CreateChannels(), 1);
+    ASSERT_EQ(call.StartChannels(), 1);
+    auto user = std::make_unique<CUserInfo>();
+    user->SetIP("127.0.0.1");
+    user->m_nPort = peer.port;
+    ASSERT_EQ(call.AddUser(std::move(user), 1), 1);
+    ASSERT_TRUE(WaitFor([&] { return call.GetSession()->GetJitterBuffer() != nullptr; }));
+    CJitterBuffer& buffer = *call.GetSession()->GetJitterBuffer();
+
+    const auto coded = TonePackets(2);
+    const auto send = [&](int i) {
+        RtpPacketFields f;
+        f.sequence = static_cast<std::uint16_t>(i);
+        f.timestamp = static_cast<std::uint32_t>(480 * i);
+        f.ssrc = 0x5EED;
+        ASSERT_TRUE(peer.SendTo(port, MakeRtpPacket(f, coded[i])));
+    };
+    // One packet is not enough to end pre-buffering: the loop finds nothing due again and again.
+    send(0);
+    ASSERT_TRUE(WaitFor([&] { return buffer.GetDepth() == 1; }));
+    const int reads = buffer.GetEmptyReads();
+    ASSERT_TRUE(WaitFor([&] { return buffer.GetEmptyReads() >= reads + 3; }));
+    {
+        std::lock_guard lock(call.log->lock);
+        EXPECT_TRUE(call.log->writes.empty()) << call.log->writes.size() << " frames written";
+        EXPECT_EQ(call.log->buffers, CRTPManager::kPlayerBuffers);
+    }
+    send(1);
+    std::unique_lock lock(call.log->lock);
+    ASSERT_TRUE(call.log->changed.wait_for(lock, std::chrono::seconds(10),
+                                           [&] { return call.log->writes.size() >= 2; }));
+    EXPECT_TRUE(call.log->writes[0] && call.log->writes[1]); // the first packet's two frames
+    lock.unlock();
+    call.CloseChannels();
 }
 
 } // namespace

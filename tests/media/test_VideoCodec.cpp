@@ -9,6 +9,7 @@
 #include "media/CVideoRenderer.h"
 #include "media/CVideoWindow.h"
 #include "media/ForeignH261.h"
+#include "media/H261Decoder.h"
 #include "media/H261PayloadHeader.h"
 #include "media/SessionType.h"
 #include "media/VideoFixtures.h"
@@ -17,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <mutex>
+#include <numeric>
 
 using namespace VideoFixtures;
 
@@ -146,6 +149,73 @@ TEST(CVideoRenderer, DrawsRowsOfAtMost176PixelsWhereTheSessionTypePlacesThem)
         EXPECT_EQ(image.bgr[175 * 3], 255) << "the last column drawn is the picture's column 175";
         EXPECT_EQ(image.bgr[(static_cast<size_t>(c.height - 1) * 176 + 175) * 3 + 2], 255);
     }
+}
+
+// Only the 16 x 16 blocks that changed since the slot's last picture are converted again; the image
+// handed to the window is still the whole new picture.
+TEST(CVideoRenderer, ConvertsOnlyTheBlocksThatChanged)
+{
+    struct Change
+    {
+        const char* name;
+        size_t offset; // into the YUV planes of a 176 x 144 picture
+        int blocks;
+    };
+    const size_t chroma = kLuma;
+    const Change changes[] = {
+        {"nothing", 0, 0},
+        {"one luma pixel", 40 * 176 + 20, 1},
+        {"a pixel in the last row and column", 143 * 176 + 175, 1},
+        {"one Cr sample", chroma + kLuma / 4 + 10 * 88 + 30, 1},
+    };
+    for (int slot : {0, 5}) {
+        for (const Change& c : changes) {
+            SCOPED_TRACE(testing::Message() << c.name << ", slot " << slot);
+            RecordingWindow screen;
+            CVideoRenderer renderer(nullptr, &screen, ST_VIDEO_CALL);
+            const VideoPicture first = FlatPicture(176, 144);
+            renderer.Draw(first, slot);
+            EXPECT_EQ(renderer.GetConvertedBlocks(slot), -1); // the first picture is converted whole
+            VideoPicture second = first;
+            if (c.blocks)
+                second.yuv[c.offset] = static_cast<uint8_t>(second.yuv[c.offset] + 50);
+            renderer.Draw(second, slot);
+            EXPECT_EQ(renderer.GetConvertedBlocks(slot), c.blocks);
+            ASSERT_EQ(screen.Count(), 2u);
+            EXPECT_TRUE(screen.Last().bgr == renderer.Convert(second, slot).bgr);
+        }
+    }
+}
+
+TEST(CVideoRenderer, WholePicturesFollowThePixelFormula)
+{
+    VideoPicture p;
+    p.width = 176;
+    p.height = 144;
+    p.yuv.resize(kPicture);
+    for (size_t i = 0; i < p.yuv.size(); ++i)
+        p.yuv[i] = static_cast<uint8_t>(i * 37 + i / 176 * 11);
+    const CVideoImage image = CVideoRenderer(nullptr, nullptr, ST_VIDEO_CALL).Convert(p, 0);
+    for (int y = 0; y < 144; ++y)
+        for (int x = 0; x < 176; ++x) {
+            uint8_t expected[3];
+            const size_t c = static_cast<size_t>(y / 2) * 88 + x / 2;
+            CVideoRenderer::ConvertPixel(p.Y()[y * 176 + x], p.Cb()[c], p.Cr()[c], expected);
+            ASSERT_EQ(std::memcmp(&image.bgr[(static_cast<size_t>(y) * 176 + x) * 3], expected, 3), 0)
+                << x << ", " << y;
+        }
+}
+
+TEST(CVideoRenderer, ANewSizeIsConvertedWhole)
+{
+    RecordingWindow screen;
+    CVideoRenderer renderer(nullptr, &screen, ST_VIDEO_CALL);
+    renderer.Draw(FlatPicture(176, 144), 1);
+    const VideoPicture cif = FlatPicture(352, 288);
+    renderer.Draw(cif, 1);
+    EXPECT_EQ(renderer.GetConvertedBlocks(1), -1);
+    EXPECT_TRUE(screen.Last().bgr == renderer.Convert(cif, 1).bgr);
+    EXPECT_EQ(screen.Last().height, 288);
 }
 
 TEST(CVideoCapture, PausesOneSendPeriodLessThePreviewTime)
@@ -427,6 +497,49 @@ TEST(CH261Codec, DecodesCifAndHonoursTheDrawingFlag)
         EXPECT_EQ(screen.images[0].width, 176);
         EXPECT_EQ(screen.images[0].height, 288);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A foreign sender's stream (libavcodec's encoder cut like a plain RTP muxer, pictures in chains of
+// packets) with a little jitter: within each picture the first two packets swap places and the
+// marker packet overtakes the one before it. Put back in sequence order, every picture shows
+// exactly what the sender's own decoder makes of it.
+TEST(CH261Codec, PacketsThatArriveOutOfOrderAreJoinedInSequenceOrder)
+{
+    const auto frames = ForeignH261::EncodeFrames(16);
+    ASSERT_EQ(frames.size(), 16u);
+    RecordingWindow screen;
+    CRTPManager manager(nullptr, &screen, nullptr, ST_VIDEO_CALL, 10, 4);
+    CH261Codec rx(&manager, CMediaCodec::kDecoder, ST_VIDEO_CALL, nullptr, &screen, nullptr, 10, "");
+    rx.Open(manager);
+    H261Decoder reference;
+    std::vector<CVideoImage> expected;
+    CRTPFrame frame(2048);
+    std::uint16_t sequence = 65530; // across the wrap as well
+    for (const auto& bits : frames) {
+        VideoPicture picture;
+        ASSERT_TRUE(reference.Decode(bits, picture));
+        expected.push_back(CVideoRenderer(nullptr, nullptr, ST_VIDEO_CALL).Convert(picture, 0));
+        const auto packets = ForeignH261::CutLikeMuxer(bits, 1024 < bits.size() ? 1024 : bits.size() / 3);
+        ASSERT_GE(packets.size(), 3u);
+        std::vector<std::size_t> arrival(packets.size());
+        std::iota(arrival.begin(), arrival.end(), 0);
+        std::swap(arrival[0], arrival[1]);
+        std::swap(arrival[arrival.size() - 2], arrival.back());
+        for (const std::size_t i : arrival) {
+            frame.SetSequenceNumber(static_cast<std::uint16_t>(sequence + i));
+            frame.SetMarker(i + 1 == packets.size());
+            int used = 0;
+            EXPECT_TRUE(rx.Write(packets[i].data(), static_cast<int>(packets[i].size()), frame, used));
+        }
+        sequence = static_cast<std::uint16_t>(sequence + packets.size());
+    }
+    ASSERT_EQ(screen.Count(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_TRUE(screen.images[i].bgr == expected[i].bgr) << "picture " << i;
 }
 
 } // namespace

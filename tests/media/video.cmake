@@ -3,6 +3,7 @@ if(TARGET talvora_media)
     pkg_check_modules(TALVORA_VIDEO_TEST_AV REQUIRED IMPORTED_TARGET libavcodec libavutil)
     talvora_add_test(media_h261 LABEL media
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_H261Packets.cpp ${CMAKE_CURRENT_LIST_DIR}/test_H261Depacketizer.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/test_H261PacketOrder.cpp
         LIBS talvora_media PkgConfig::TALVORA_VIDEO_TEST_AV)
 endif()
 if(TARGET talvora_media)

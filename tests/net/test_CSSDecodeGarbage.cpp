@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <random>
@@ -48,8 +49,8 @@ std::uint32_t BigEndianWord(const Bytes& b, std::size_t at)
 }
 
 // Decodes body and returns whether it was accepted. An accepted body must encode back to the very
-// same bytes (a bare header, which has no encoding, must hold the three words it was given); a
-// refused one must leave the message as it was made.
+// same bytes, up to the tail a layout ignores (a bare header, which has no encoding, must hold the three
+// words it was given); a refused one must leave the message as it was made.
 bool CheckDecode(const Decoder& d, const Bytes& body)
 {
     auto msg = d.make();
@@ -62,7 +63,12 @@ bool CheckDecode(const Decoder& d, const Bytes& body)
         return accepted;
     }
     if (accepted) {
-        EXPECT_EQ(BodyOf(msg->ToBytes()), body) << d.name;
+        // A longer body decodes as its layout; the tail is ignored.
+        const Bytes encoded = BodyOf(msg->ToBytes());
+        EXPECT_LE(encoded.size(), body.size()) << d.name;
+        EXPECT_EQ(encoded, Bytes(body.begin(), body.begin() + static_cast<std::ptrdiff_t>(
+                                                                  std::min(encoded.size(), body.size()))))
+            << d.name;
     } else {
         EXPECT_EQ(msg->ToBytes(), d.make()->ToBytes())
             << d.name << ": a refused body of " << body.size() << " bytes changed the message";
@@ -154,7 +160,9 @@ TEST(CSSDecodeGarbage, MutatedInvitations)
         if (!m.Decode(b.data(), b.size()))
             continue;
         ++accepted;
-        ASSERT_EQ(BodyOf(m.ToBytes()), b);
+        const Bytes encoded = BodyOf(m.ToBytes());
+        ASSERT_LE(encoded.size(), b.size());
+        ASSERT_EQ(encoded, Bytes(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(encoded.size())));
         ASSERT_EQ(m.GetChannelCount(), m.GetChannelAttaches().size());
         ASSERT_EQ(m.GetReInviteCount(), m.GetReInviteInfos().size());
     }
@@ -180,7 +188,9 @@ TEST(CSSDecodeGarbage, MutatedGroupMessages)
         if (!m.Decode(b.data(), b.size()))
             continue;
         ++accepted;
-        ASSERT_EQ(BodyOf(m.ToBytes()), b);
+        const Bytes encoded = BodyOf(m.ToBytes());
+        ASSERT_LE(encoded.size(), b.size());
+        ASSERT_EQ(encoded, Bytes(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(encoded.size())));
         ASSERT_EQ(m.GetCalleeIDNum(), m.GetCalleeIDs().size());
     }
     EXPECT_GT(accepted, 0);

@@ -285,7 +285,17 @@ TEST(CSSInviteMsg, CopiesOwnTheirRecords)
     EXPECT_EQ(b.GetType(), 50u);
 }
 
-// Bodies whose counts or file flag announce other bytes than they hold.
+// A peer that pads its invitation keeps it: the bytes after the announced records are ignored.
+TEST(CSSInviteMsg, PaddedBodyDecodesAsItsRecords)
+{
+    const Bytes good = BodyOf(FileInvite().ToBytes());
+    CSSInviteMsg m(CSSInviteMsg::kInvite);
+    ASSERT_TRUE(DecodeBody(m, Cat({good, Hex("00 11 22")})));
+    EXPECT_EQ(m.GetFileName(), "report.pdf");
+    EXPECT_EQ(BodyOf(m.ToBytes()), good);
+}
+
+// Bodies whose counts or file flag announce more bytes than they hold.
 TEST(CSSInviteMsg, MalformedBodiesFailCleanly)
 {
     const Bytes good = BodyOf(ConferenceAckImage()); // 2 channels, 2 added, file tail
@@ -303,12 +313,10 @@ TEST(CSSInviteMsg, MalformedBodiesFailCleanly)
     const Case cases[] = {
         {"fixed part cut short", Bytes(good.begin(), good.begin() + 111)},
         {"file tail cut short", Bytes(good.begin(), good.end() - 1)},
-        {"a byte too many", Cat({good, Hex("00")})},
         {"channel count one past the body", withWord(104, "00 00 00 03")},
         {"re-invite count one past the body", withWord(108, "00 00 00 03")},
         {"huge channel count", withWord(104, "FF FF FF FF")},
         {"huge counts whose products wrap in 32 bits", withWord(104, "10 00 00 02")},
-        {"file flag cleared: the tail is left over", withWord(100, "00 00 00 03")},
         {"file flag without its tail",
          Cat({FixedPart("00 00 00 01  00 00 00 01  00 00 00 01  00 00 00 01",
                         "00 00 00 00  00 00 08 00  00 00 00 00  00 00 00 00")})},

@@ -392,7 +392,8 @@ const FixedCase kFixedCases[] = {
     {"ConfText", [] { return std::make_unique<CSSConfTextMsg>(); }, 616},
 };
 
-TEST(CSSFixedBodies, OnlyTheExactLengthDecodes)
+// A short body never decodes; a padded one decodes as its layout, its tail ignored.
+TEST(CSSFixedBodies, ShortBodiesFailPaddedOnesDecode)
 {
     for (const FixedCase& c : kFixedCases) {
         SCOPED_TRACE(c.name);
@@ -402,7 +403,8 @@ TEST(CSSFixedBodies, OnlyTheExactLengthDecodes)
         if (c.bodyLen > 0) {
             EXPECT_FALSE(msg->Decode(filler.data(), c.bodyLen - 1)) << "short body";
         }
-        EXPECT_FALSE(msg->Decode(filler.data(), c.bodyLen + 1)) << "long body";
+        EXPECT_TRUE(msg->Decode(filler.data(), c.bodyLen + 1)) << "padded body";
+        EXPECT_EQ(BodyOf(msg->ToBytes()), Bytes(filler.begin(), filler.end() - 1)) << "tail ignored";
         EXPECT_TRUE(msg->Decode(filler.data(), c.bodyLen));
     }
 }

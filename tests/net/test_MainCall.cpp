@@ -88,6 +88,18 @@ TEST_F(MainCallTest, ConnectSendsTheLogInMessage)
     EXPECT_EQ(server.Read(180), expected);
 }
 
+// A server that stops reading must not hold the GUI thread: the send gives up and the link is lost.
+TEST_F(MainCallTest, SendToAServerThatStoppedReadingIsBoundedAndLosesTheLink)
+{
+    ConnectAndReadLogin();
+    call.SetSendTimeout(300);
+    const std::vector<std::uint8_t> big(64u << 20, 0x41);
+    EXPECT_EQ(call.SendRaw(CByteStream(big.data(), big.size())), -1);
+    ASSERT_TRUE(WaitForEvents(1));
+    EXPECT_EQ(handler.events.back().rfind("disconnect ", 0), 0u) << handler.events.back();
+    EXPECT_EQ(call.SendKeepAlive(CSSKeepAliveMsg()), -1) << "nothing more goes out on a lost link";
+}
+
 TEST_F(MainCallTest, RefusedConnectReturnsZeroAndLeavesNoLink)
 {
     unsigned short port = 0;

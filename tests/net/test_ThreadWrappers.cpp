@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
+#include <string>
+
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -23,7 +27,7 @@ class CFnThread : public CWorkThread
 {
 public:
     std::function<void(CFnThread&)> body;
-    ~CFnThread() override { Wait(60000); }
+    ~CFnThread() override { (void)Wait(60000); }
 
 protected:
     void Run() override
@@ -84,7 +88,7 @@ TEST(WorkThread, WaitFromTheThreadItselfDoesNotJoinItself)
     CFnThread t;
     int inner = -1;
     t.body = [&](CFnThread& self) { inner = self.Wait(0); };
-    t.Resume();
+    ASSERT_EQ(t.Resume(), 1);
     ASSERT_EQ(t.Wait(10000), 1);
     EXPECT_EQ(inner, 0);
 }
@@ -109,7 +113,7 @@ TEST(WorkThread, DestructorJoinsARunningThread)
     auto t = std::make_unique<CSleeper>();
     t->done = &done;
     t->started = &started;
-    t->Resume();
+    ASSERT_EQ(t->Resume(), 1);
     ASSERT_TRUE(started.Wait(10000));
     t.reset();
     EXPECT_TRUE(done.load());
@@ -123,7 +127,7 @@ TEST(WorkThread, PriorityGivenBeforeResumeIsAppliedAtStart)
     int nice = -100;
     t.body = [&](CFnThread&) { nice = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())); };
     EXPECT_EQ(t.SetPriority(CWorkThread::kPriorityBelowNormal), 1);
-    t.Resume();
+    ASSERT_EQ(t.Resume(), 1);
     ASSERT_EQ(t.Wait(10000), 1);
     if (base <= 5) {
         EXPECT_EQ(nice, 5);
@@ -237,4 +241,32 @@ TEST(AutoLock, ReleasesTheMutexWhenTheScopeEnds)
         },
         std::runtime_error);
     EXPECT_TRUE(TakenElsewhere(m, 1000)) << "released on the way out of the exception";
+}
+
+namespace {
+
+class NameReader final : public CWorkThread
+{
+public:
+    ~NameReader() override { (void)Wait(5000); }
+    std::string seen;
+
+protected:
+    void Run() override
+    {
+        char name[16] = {};
+        pthread_getname_np(pthread_self(), name, sizeof name);
+        seen = name;
+    }
+};
+
+} // namespace
+
+TEST(WorkThread, RunsUnderItsName)
+{
+    NameReader thread;
+    thread.SetName("css-recv");
+    ASSERT_EQ(thread.Resume(), 1);
+    ASSERT_EQ(thread.Wait(5000), 1);
+    EXPECT_EQ(thread.seen, "css-recv");
 }

@@ -69,12 +69,16 @@ CHttpResponder::Reply CHttpResponder::Answer(const QByteArray& method, const QBy
         QString::fromLatin1(parts[2]) != m_config.version || m_config.updateDir.isEmpty())
         return Error(404);
     const QString name = QString::fromLatin1(parts[3]);
-    if (!CVersionPage::IsSafeFileName(name) || !CVersionPage::UpdateFiles(m_config.updateDir).contains(name))
+    if (!CVersionPage::IsSafeFileName(name) ||
+        !CVersionPage::UpdateFiles(m_config.updateDir).contains(name) || m_missingFiles.contains(name))
         return Error(404);
     QFile file(QDir(m_config.updateDir).filePath(name));
     if (!file.open(QIODevice::ReadOnly))
         return Error(404);
-    return {200, "application/octet-stream", file.readAll()};
+    Reply reply{200, "application/octet-stream", file.readAll()};
+    if (m_cutFiles.contains(name))
+        reply.cutAt = reply.body.size() / 2;
+    return reply;
 }
 
 void CHttpResponder::OnNewConnection(QTcpSocket* socket)
@@ -141,6 +145,6 @@ void CHttpResponder::Send(QTcpSocket* socket, const Reply& reply, bool withBody)
                       "\r\nCache-Control: no-cache\r\nConnection: close\r\n\r\n";
     socket->write(head);
     if (withBody)
-        socket->write(reply.body);
+        socket->write(reply.cutAt < 0 ? reply.body : reply.body.left(reply.cutAt));
     socket->disconnectFromHost();
 }

@@ -63,6 +63,7 @@ bool CLocalService::Start(QString* error)
     m_http = std::make_unique<CHttpResponder>(
         CHttpResponder::Config{m_options.version, m_options.updateDir, m_pr->Port()});
     m_http->SetGate(m_gate.get());
+    m_http->SetTestFaults(m_options.missingUpdateFiles, m_options.cutUpdateFiles);
     if (!m_http->Listen(m_options.host, m_options.httpPort)) {
         *error = QStringLiteral("http port %1: %2").arg(m_options.httpPort).arg(m_http->ErrorString());
         return false;

@@ -56,7 +56,12 @@ std::optional<CServiceOptions> CServiceOptions::Parse(const QStringList& argumen
                                      "a.b.c.d", DefaultVersion());
     const QCommandLineOption updateDir("update-dir", "Folder of the update files named on the page.",
                                        "folder");
-    parser.addOptions({host, http, pr, css, data, db, version, updateDir});
+    const QCommandLineOption missing(
+        "update-missing", "Test fault: answer 404 for this update file (may be repeated).", "file");
+    const QCommandLineOption cut(
+        "update-cut", "Test fault: cut this update file off after half its length (may be repeated).",
+        "file");
+    parser.addOptions({host, http, pr, css, data, db, version, updateDir, missing, cut});
 
     if (!parser.parse(arguments))
         return Fail(parser.errorText(), exitCode);
@@ -81,6 +86,8 @@ std::optional<CServiceOptions> CServiceOptions::Parse(const QStringList& argumen
     if (!CVersionPage::IsValidVersion(o.version))
         return Fail(QStringLiteral("--version needs a.b.c.d with parts up to 65535"), exitCode);
     o.updateDir = parser.value(updateDir);
+    o.missingUpdateFiles = parser.values(missing);
+    o.cutUpdateFiles = parser.values(cut);
     *exitCode = 0;
     return o;
 }

@@ -17,6 +17,8 @@ struct CServiceOptions
     QString dbPath; // empty: an in-memory store, seeded at every start
     QString version;
     QString updateDir;
+    QStringList missingUpdateFiles; // test fault: answered with 404
+    QStringList cutUpdateFiles;     // test fault: cut off after half of the announced length
 
     // Parses the arguments (argv[0] first). On --help or --version-info prints and sets exitCode 0;
     // on an error prints the reason and sets exitCode 2. Returns options only when the service should run.

@@ -1,21 +1,19 @@
-// The log-in state machine of the main window: probe, PR authentication, CSS log-in, keep-alive, time-outs,
-// lost links, reconnection and the return to the logged-out state.
+// The log-in state machine: probe, PR authentication, CSS log-in, keep-alive, time-outs, lost links,
+// reconnection and the return to the logged-out state.
+#include "app/CClientCore.h"
+
 #include "app/CAppSettings.h"
 #include "app/CCapabilityProbe.h"
 #include "app/CClientConnectionInfo.h"
-#include "app/CLogInDlg.h"
-#include "app/CMessageBoxes.h"
-#include "app/CMessengerDlg.h"
-#include "app/CPrFlows.h"
-
 #include "app/CPageReader.h"
+#include "app/CPrFlows.h"
+#include "app/CSessionControl.h"
 #include "common/CRegSettings.h"
 #include "common/Cp949.h"
 #include "common/WriteLog.h"
 #include "contacts/CBuddyPanelDlg.h"
 #include "net/CByteStream.h"
 #include "net/PRAuthenticationMessages.h"
-#include "net/PRClientInfoMessages.h"
 #include "net/PRHeader.h"
 #include "net/PRType.h"
 
@@ -23,7 +21,6 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
-#include <chrono>
 #include <random>
 
 namespace {
@@ -32,51 +29,44 @@ constexpr int kPageTimeoutMs = 15000;
 constexpr int kInitThreadWaitMs = 1000;
 // The socket error of a link reset by the peer, as the service's servers report it.
 constexpr int kConnReset = 10054;
-
-void CopyField(char* field, std::size_t width, const std::string& text)
-{
-    cp949::SetField(field, width, text);
-}
-
-template <std::size_t N> void CopyField(char (&field)[N], const std::string& text)
-{
-    CopyField(field, N, text);
-}
+// The widths of the log-in fields, in CP949 bytes with room for the terminating NUL.
+constexpr std::size_t kIdBytes = 19;
+constexpr std::size_t kEncPasswordBytes = 127;
 
 } // namespace
 
-void CMessengerDlg::SetLogInDlgClose(int type)
+void CClientCore::LogIn(const QString& id, const QString& password, const QString& encPassword)
 {
-    if (type == 2) {
-        EndProgram();
-        return;
-    }
-    if (type != 1 || !m_pLogInDlg)
-        return;
     if (m_bAttemptRunning) {
         WriteLog(this, "NimbraMessenger :SetLogInDlgClose attempt already under way");
         return;
     }
-    CopyField(m_szLocalID, cp949::FromQString(m_pLogInDlg->m_strID));
-    CopyField(m_szPassword, cp949::FromQString(m_pLogInDlg->m_strPassword));
-    CopyField(m_szEncPassword, m_pLogInDlg->m_strEncPassword.toStdString());
-    WriteLog(this, "NimbraMessenger :SetLogInDlgClose Init Login ID: %s  ", m_szLocalID);
+    m_me.localID = cp949::Cut(cp949::FromQString(id), kIdBytes);
+    m_me.password = cp949::Cut(cp949::FromQString(password), kIdBytes);
+    m_me.encPassword = encPassword.toStdString().substr(0, kEncPasswordBytes);
+    WriteLog(this, "NimbraMessenger :SetLogInDlgClose Init Login ID: %s  ", m_me.localID.c_str());
     StartAttempt();
 }
 
-void CMessengerDlg::StartAttempt()
+void CClientCore::LogOut()
+{
+    SetLogOut();
+    ResetToLogOut(QStringLiteral("로그 아웃..."), Relogin::Never);
+}
+
+void CClientCore::StartAttempt()
 {
     // One attempt at a time; a reconnect armed earlier would only start a second one.
     StopTimer(kTimerReconnect);
     StopInitThread();
     m_bAttemptRunning = true;
-    m_pActSettings->setEnabled(false);
     ++m_nAttempt;
 
     m_initMailbox = std::make_shared<InitMailbox>();
     m_initMailbox->target = this;
     m_initDone = std::make_shared<std::atomic<bool>>(false);
     m_initThread = std::thread([mailbox = m_initMailbox, done = m_initDone, probe = m_services.probe] {
+        pthread_setname_np(pthread_self(), "init-probe");
         WriteLog(nullptr, "InitThread Func  Init");
         const std::uint32_t flags = probe ? probe->Probe() : 0;
         WriteLog(nullptr, "InitThread Func  CheckCapability Success");
@@ -89,10 +79,10 @@ void CMessengerDlg::StartAttempt()
         }
         done->store(true);
     });
-    StartLoadingBlink();
+    emit AttemptChanged(true);
 }
 
-void CMessengerDlg::StopInitThread()
+void CClientCore::StopInitThread()
 {
     if (!m_initThread.joinable())
         return;
@@ -111,7 +101,7 @@ void CMessengerDlg::StopInitThread()
     m_initMailbox.reset();
 }
 
-void CMessengerDlg::OnSetLoadingFinish()
+void CClientCore::OnSetLoadingFinish()
 {
     // Only the result of the attempt under way counts: an ended attempt has dropped its mailbox.
     if (!m_bAttemptRunning || !m_initMailbox)
@@ -125,7 +115,7 @@ void CMessengerDlg::OnSetLoadingFinish()
     }
     const quint64 attempt = m_nAttempt;
     StopInitThread();
-    m_dwCapabilityFlag = capability;
+    m_me.capabilityFlag = capability;
     WriteLog(this, "UMSetLoadingFinish");
     if (InitPRSignal()) {
         StopTimer(kTimerReconnect);
@@ -138,12 +128,7 @@ void CMessengerDlg::OnSetLoadingFinish()
     SetReconnectTimer();
 }
 
-QString CMessengerDlg::WebHost() const
-{
-    return CRegSettings().GetString(appreg::kWebHost);
-}
-
-int CMessengerDlg::GetServerAddrFromWeb(std::string& ip, std::string& port)
+int CClientCore::GetServerAddrFromWeb(std::string& ip, std::string& port)
 {
     const QUrl url(QStringLiteral("http://%1/client_connection.html").arg(WebHost()));
     const auto page = ReadPageStart(url, CClientConnectionInfo::kMaxPageBytes, kPageTimeoutMs);
@@ -158,7 +143,7 @@ int CMessengerDlg::GetServerAddrFromWeb(std::string& ip, std::string& port)
     return 1;
 }
 
-int CMessengerDlg::LoadServerInfo()
+int CClientCore::LoadServerInfo()
 {
     const CRegSettings settings;
     std::string masterIP, masterPort, secondaryIP, secondaryPort, company;
@@ -176,15 +161,15 @@ int CMessengerDlg::LoadServerInfo()
         secondaryPort = settings.GetString(reg::kSecondaryPort).toStdString();
         company = cp949::FromQString(settings.GetString(reg::kCompanyID));
     }
-    CopyField(m_szMasterIP, masterIP);
-    m_nMasterPort = std::atoi(masterPort.c_str());
-    CopyField(m_szSecondaryIP, secondaryIP);
-    m_nSecondaryPort = std::atoi(secondaryPort.c_str());
-    CopyField(m_szServerCompanyID, company);
+    m_server.masterIP = masterIP.substr(0, 15);
+    m_server.masterPort = std::atoi(masterPort.c_str());
+    m_server.secondaryIP = secondaryIP.substr(0, 15);
+    m_server.secondaryPort = std::atoi(secondaryPort.c_str());
+    m_server.companyID = cp949::Cut(company, 39);
     return 1;
 }
 
-int CMessengerDlg::InitPRSignal()
+int CClientCore::InitPRSignal()
 {
     LoadServerInfo();
     if (!m_bAttemptRunning)
@@ -200,15 +185,16 @@ int CMessengerDlg::InitPRSignal()
                 OnPRDisconnect(error);
         },
         Qt::QueuedConnection);
-    m_pPRSignal->SetServer(m_szMasterIP, static_cast<unsigned short>(m_nMasterPort));
-    WriteLog(this, "NimbraMessenger : Init PR signal : IP :%s , Port:%d", m_szMasterIP, m_nMasterPort);
+    m_pPRSignal->SetServer(m_server.masterIP, static_cast<unsigned short>(m_server.masterPort));
+    WriteLog(this, "NimbraMessenger : Init PR signal : IP :%s , Port:%d", m_server.masterIP.c_str(),
+             m_server.masterPort);
     if (m_pPRSignal->PRConnect() == 1)
         return 1;
     WriteLog(this, "NimbraMessenger : PR signal Connected fail");
     return 0;
 }
 
-void CMessengerDlg::DeletePRSignal()
+void CClientCore::DeletePRSignal()
 {
     if (!m_pPRSignal)
         return;
@@ -218,7 +204,7 @@ void CMessengerDlg::DeletePRSignal()
     m_pPRSignal.release()->deleteLater();
 }
 
-std::uint32_t CMessengerDlg::NextPRSequence()
+std::uint32_t CClientCore::NextPRSequence()
 {
     if (m_uiPRSeq == 0) {
         std::random_device source;
@@ -230,56 +216,58 @@ std::uint32_t CMessengerDlg::NextPRSequence()
     return m_uiPRSeq;
 }
 
-void CMessengerDlg::SendAuthenticationRequest()
+void CClientCore::SendAuthenticationRequest()
 {
     PRAuthenticationRequest request;
-    request.CliType = static_cast<std::uint32_t>(m_nCliType);
-    request.CompanyID.Set(m_szServerCompanyID);
-    request.UserID.Set(m_szLocalID);
-    request.Password.Set(m_szEncPassword);
-    request.LocalIP.Set(m_szLocalIP);
-    request.MacAddress.Set(m_szMAC);
+    request.CliType = static_cast<std::uint32_t>(m_me.cliType);
+    request.CompanyID.Set(m_server.companyID);
+    request.UserID.Set(m_me.localID);
+    request.Password.Set(m_me.encPassword);
+    request.LocalIP.Set(m_me.localIP);
+    request.MacAddress.Set(m_me.mac);
     CByteStream stream;
     PRHeader::WriteMessage(stream, prtype::AuthenticationRequest, NextPRSequence(), request);
-    WriteLog(this, "Send --> PR AuthenticationRequest ID : %s IP: %s", m_szLocalID, m_szLocalIP);
+    WriteLog(this, "Send --> PR AuthenticationRequest ID : %s IP: %s", m_me.localID.c_str(),
+             m_me.localIP.c_str());
     if (m_pPRSignal && m_pPRSignal->SendRaw(stream) == -1)
         WriteLog(this, "Send --> PR AuthenticationRequest failed");
     StartTimer(kTimerAuthGuard);
 }
 
-void CMessengerDlg::OnAuthenticationResponse(const PRAuthenticationResponse& response)
+void CClientCore::OnAuthenticationResponse(const PRAuthenticationResponse& response)
 {
     StopTimer(kTimerAuthGuard);
     if (!m_bAttemptRunning)
         return;
-    CopyField(m_szNetworkID, response.NetworkID.Get());
-    m_nNetworkState = static_cast<int>(response.NetworkState);
-    CopyField(m_szCSSServerIP, response.CSSAddress.IP.Get());
-    m_nCSSServerPort = static_cast<int>(response.CSSAddress.Port);
-    CopyField(m_szCompanyID, response.CompanyID.Get());
-    CopyField(m_szClientName, response.ClientName.Get());
-    CopyField(m_szNickName, response.NickName.Get());
-    CopyField(m_szE164, response.E164.Get());
-    CopyField(m_szPhoneNum, response.PhoneNum.Get());
-    CopyField(m_szCountry, response.Country.Get());
-    CopyField(m_szCity, response.City.Get());
-    CopyField(m_szIntl, response.Intl.Get());
-    CopyField(m_szDmst, response.Dmst.Get());
-    CopyField(m_szEmail, response.Email.Get());
-    CreateCSSSignal(static_cast<unsigned short>(m_nCSSServerPort));
-    SetLogin(m_szCSSServerIP);
-    WriteLog(this, "Receive ---> AuthenticationResponse NetworkID:%s CompanyID:%s GroupID:%s", m_szNetworkID,
-             m_szCompanyID, m_szGroupID);
+    COwnIdentity& me = m_me;
+    me.networkID = response.NetworkID.Get();
+    me.networkState = static_cast<int>(response.NetworkState);
+    me.cssServerIP = response.CSSAddress.IP.Get();
+    me.cssServerPort = static_cast<int>(response.CSSAddress.Port);
+    me.companyID = response.CompanyID.Get();
+    me.clientName = response.ClientName.Get();
+    me.nickName = response.NickName.Get();
+    me.e164 = response.E164.Get();
+    me.phoneNum = response.PhoneNum.Get();
+    me.country = response.Country.Get();
+    me.city = response.City.Get();
+    me.intl = response.Intl.Get();
+    me.dmst = response.Dmst.Get();
+    me.email = response.Email.Get();
+    CreateCSSSignal(static_cast<unsigned short>(me.cssServerPort));
+    SetLogin(me.cssServerIP);
+    WriteLog(this, "Receive ---> AuthenticationResponse NetworkID:%s CompanyID:%s GroupID:%s",
+             me.networkID.c_str(), me.companyID.c_str(), me.groupID.c_str());
     WriteLog(
         this,
         "Receive ---> AuthenticationResponse ServerIP:%s Port:%u E164:%s PhoneNum:%s ClientName :%s Email:%s",
-        m_szCSSServerIP, static_cast<unsigned>(m_nCSSServerPort), m_szE164, m_szPhoneNum, m_szClientName,
-        m_szEmail);
-    WriteLog(this, "Receive ---> AuthenticationResponse Intl:%s Dmst:%s Country:%s City:%s", m_szIntl,
-             m_szDmst, m_szCountry, m_szCity);
+        me.cssServerIP.c_str(), static_cast<unsigned>(me.cssServerPort), me.e164.c_str(), me.phoneNum.c_str(),
+        me.clientName.c_str(), me.email.c_str());
+    WriteLog(this, "Receive ---> AuthenticationResponse Intl:%s Dmst:%s Country:%s City:%s", me.intl.c_str(),
+             me.dmst.c_str(), me.country.c_str(), me.city.c_str());
 }
 
-void CMessengerDlg::OnAuthenticationReject(const PRAuthenticationReject& reject)
+void CClientCore::OnAuthenticationReject(const PRAuthenticationReject& reject)
 {
     StopTimer(kTimerAuthGuard);
     QString text = QStringLiteral("사용자 인증 실패");
@@ -300,10 +288,10 @@ void CMessengerDlg::OnAuthenticationReject(const PRAuthenticationReject& reject)
     ResetToLogOut(text, Relogin::Never);
 }
 
-void CMessengerDlg::CreateCSSSignal(unsigned short port)
+void CClientCore::CreateCSSSignal(unsigned short port)
 {
     DeleteCSSSignal();
-    m_pCSSSignal = m_services.links->CreateCssLink(this);
+    m_pCSSSignal = m_services.links->CreateCssLink(m_handlers);
     CCssLink* link = m_pCSSSignal.get();
     connect(
         link, &CCssLink::UMCSSDisconnect, this,
@@ -315,7 +303,7 @@ void CMessengerDlg::CreateCSSSignal(unsigned short port)
     m_pCSSSignal->SetServerPort(port);
 }
 
-void CMessengerDlg::DeleteCSSSignal()
+void CClientCore::DeleteCSSSignal()
 {
     if (!m_pCSSSignal)
         return;
@@ -325,27 +313,27 @@ void CMessengerDlg::DeleteCSSSignal()
     m_pCSSSignal.release()->deleteLater();
 }
 
-int CMessengerDlg::SetLogin(const std::string& serverIP)
+int CClientCore::SetLogin(const std::string& serverIP)
 {
     CCssLoginFields login;
-    login.companyID = m_szCompanyID;
-    login.groupID = m_szGroupID;
-    login.localID = m_szLocalID;
-    login.ip = ntohl(inet_addr(m_szLocalIP));
-    login.e164 = m_szE164;
+    login.companyID = m_me.companyID;
+    login.groupID = m_me.groupID;
+    login.localID = m_me.localID;
+    login.ip = m_me.localIPHost;
+    login.e164 = m_me.e164;
     login.programName = "NimbraMessenger";
-    login.cliType = static_cast<std::uint32_t>(m_nCliType);
-    login.networkState = static_cast<std::uint32_t>(m_nNetworkState);
-    login.capabilityFlag = m_dwCapabilityFlag;
-    login.networkID = m_szNetworkID;
+    login.cliType = static_cast<std::uint32_t>(m_me.cliType);
+    login.networkState = static_cast<std::uint32_t>(m_me.networkState);
+    login.capabilityFlag = m_me.capabilityFlag;
+    login.networkID = m_me.networkID;
     if (m_pCSSSignal) {
         in_addr address{};
         const bool valid = inet_pton(AF_INET, serverIP.c_str(), &address) == 1;
         m_pCSSSignal->SetServerIP(valid ? ntohl(address.s_addr) : 0);
         if (valid && m_pCSSSignal->CSSConnect(login) == 1) {
             StartTimer(kTimerLoginGuard);
-            WriteLog(this, "Send --> CSS SetLogin LocalID: %s IP: %s CapabilityFlag:%u NetID:%s", m_szLocalID,
-                     serverIP.c_str(), m_dwCapabilityFlag, m_szNetworkID);
+            WriteLog(this, "Send --> CSS SetLogin LocalID: %s IP: %s CapabilityFlag:%u NetID:%s",
+                     m_me.localID.c_str(), serverIP.c_str(), m_me.capabilityFlag, m_me.networkID.c_str());
             return 1;
         }
     } else {
@@ -356,114 +344,94 @@ int CMessengerDlg::SetLogin(const std::string& serverIP)
     return 0;
 }
 
-void CMessengerDlg::OnCSSAckLogin()
+void CClientCore::OnCSSAckLogin()
 {
     StopTimer(kTimerLoginGuard);
     if (!m_bAttemptRunning)
         return;
     m_bAttemptRunning = false;
-    if (m_pLogInDlg) {
-        m_pLogInDlg->hide();
-        m_pLogInDlg->deleteLater();
-        m_pLogInDlg = nullptr;
-    }
-    if (m_pBuddyPanelDlg) {
-        m_pBuddyPanelDlg->show();
-        if (auto* panel = qobject_cast<CBuddyPanelDlg*>(m_pBuddyPanelDlg.data()))
-            panel->SetViewMode(m_nGroupType);
-    }
     DeletePRSignal();
-    StartSessions();
-    m_pActSettings->setEnabled(true);
-    StopLoadingBlink();
+    m_pSessions->OnLogIn(m_me.ForCss());
+    emit AttemptChanged(false);
     m_nMyStatus = 2;
-    ShowMyStatus(2);
+    emit LoggedIn();
     StartAutoAway(1);
     StartTimer(kTimerKeepAlive);
     WriteLog(this, "Receive --> CSS Ack login");
     StartPrFlows();
     // The own status text names the user, whose record the flows have just handed to the panel.
-    if (auto* panel = qobject_cast<CBuddyPanelDlg*>(m_pBuddyPanelDlg.data()))
-        panel->SetMyStatus(2);
+    ShowMyStatus(2);
 }
 
-void CMessengerDlg::OnCSSNackLogin()
+// After the CSS log-in acknowledgement: the own record, then the group list and the favourite list.
+void CClientCore::StartPrFlows()
+{
+    const CClientInfo me = m_me.ForPanel();
+    m_pPrFlows->SetMyInfo(me);
+    if (CBuddyPanelDlg* panel = m_pPrFlows->BuddyPanel())
+        panel->SetMyInfo(me);
+    m_pPrFlows->SendFavoriteGroupListRequest();
+    m_pPrFlows->SendFavoriteListRequest();
+}
+
+void CClientCore::OnCSSNackLogin()
 {
     StopTimer(kTimerLoginGuard);
     ResetToLogOut(QStringLiteral("사용자 인증 실패!"), Relogin::Never);
     WriteLog(this, "Receive --> CSS Nack login");
 }
 
-void CMessengerDlg::OnForcedLogoutIndication(const PRForcedLogoutIndication& indication)
+void CClientCore::OnForcedLogout()
 {
-    if (indication.UserID.Get() != m_szLocalID)
-        return;
     WriteLog(this, "Receive --> PR ForcedLogoutIndication");
     ResetToLogOut(QStringLiteral("로그 아웃"), Relogin::Never);
-    ShowBox(this, QStringLiteral("다른 컴퓨터에서 로그인하여 Talvora Messenger는 로그 아웃되었습니다."));
+    emit ForcedLogout();
 }
 
-void CMessengerDlg::OnCSSDisconnect(int error)
+void CClientCore::OnCSSDisconnect(int error)
 {
     const bool reset = error == kConnReset || error == ECONNRESET;
-    ResetToLogOut(reset ? QStringLiteral("CSS 네트워크 연결 끊김.") : QStringLiteral("CSS 서버와 접속 끊김."),
-                  Relogin::Allow);
-    ShowAndActivate();
-    SetReconnectTimer();
+    OnLinkLost(reset ? QStringLiteral("CSS 네트워크 연결 끊김.") : QStringLiteral("CSS 서버와 접속 끊김."));
 }
 
-void CMessengerDlg::OnPRDisconnect(int /*error*/)
+void CClientCore::OnPRDisconnect(int /*error*/)
 {
     if (m_pCSSSignal)
         return;
-    ResetToLogOut(QStringLiteral("PR 네트워크 연결 끊김."), Relogin::Allow);
-    ShowAndActivate();
+    OnLinkLost(QStringLiteral("PR 네트워크 연결 끊김."));
+}
+
+// A lost link logs in again at once only when the last immediate re-login is long past; a server that
+// keeps dropping its clients then hears from each of them once per reconnect period.
+void CClientCore::OnLinkLost(const QString& text)
+{
+    const auto now = std::chrono::steady_clock::now();
+    const bool quick = !m_lastQuickRelogin || now - *m_lastQuickRelogin >= kQuickReloginWindow;
+    if (quick)
+        m_lastQuickRelogin = now;
+    ResetToLogOut(text, quick ? Relogin::Allow : Relogin::Later);
+    emit LinkLost();
     SetReconnectTimer();
 }
 
-void CMessengerDlg::SetReconnectTimer()
+void CClientCore::SetReconnectTimer()
 {
     StartTimer(kTimerReconnect);
 }
 
-void CMessengerDlg::Reconnect()
+void CClientCore::Reconnect()
 {
-    if (!m_pLogInDlg || m_bAttemptRunning || m_szLocalID[0] == '\0')
+    if (m_bShutDown || m_bAttemptRunning || m_nMyStatus != 0 || m_me.localID.empty())
         return;
-    WriteLog(this, "NimbraMessenger : Reconnect ID: %s", m_szLocalID);
+    WriteLog(this, "NimbraMessenger : Reconnect ID: %s", m_me.localID.c_str());
     StartAttempt();
 }
 
-void CMessengerDlg::StartLoadingBlink()
+void CClientCore::ResetToLogOut(const QString& text, Relogin relogin)
 {
-    StartTimer(kTimerBlink);
-    m_bBlinking = 1;
-}
-
-void CMessengerDlg::OnBlinkTick()
-{
-    m_bBlinkOn = !m_bBlinkOn;
-    ModifyTrayIcon(QStringLiteral("Talvora - 로딩중"), m_bBlinkOn ? 629 : 200);
-    if (m_pLogInDlg)
-        m_pLogInDlg->SetStatusText(m_bBlinkOn ? QStringLiteral(" 접속 중입니다......") : QString());
-}
-
-void CMessengerDlg::StopLoadingBlink()
-{
-    StopTimer(kTimerBlink);
-    ModifyTrayIcon(QStringLiteral("Talvora Program"), 200);
-    m_bBlinking = 0;
-}
-
-void CMessengerDlg::ResetToLogOut(const QString& text)
-{
-    ResetToLogOut(text, Relogin::Never);
-}
-
-void CMessengerDlg::ResetToLogOut(const QString& text, Relogin relogin)
-{
-    EndSessions();
+    m_pSessions->OnLogOut();
     m_nMyStatus = 0;
+    const bool wasRunning = m_bAttemptRunning;
     m_bAttemptRunning = false;
     if (relogin == Relogin::Never)
         m_bCmdLoginAllowed = false;
@@ -471,26 +439,19 @@ void CMessengerDlg::ResetToLogOut(const QString& text, Relogin relogin)
     // A guard of the ended attempt must not end the next one.
     StopTimer(kTimerAuthGuard);
     StopTimer(kTimerLoginGuard);
+    StopAutoAway(0);
     DeletePRSignal();
     DeleteCSSSignal();
     StopInitThread();
     m_pPrFlows->OnLogOut();
-    delete m_pBuddyPanelDlg.data();
-    StopLoadingBlink();
-    ShowMyStatus(0);
     WriteLog(this, "ResetToLogOut : %s", text.toUtf8().constData());
-    if (m_pLogInDlg) {
-        m_pLogInDlg->hide();
-        m_pLogInDlg->deleteLater();
-        m_pLogInDlg = nullptr;
-    }
-    CreatePanels(0);
-    if (m_pLogInDlg)
-        m_pLogInDlg->SetStatusText(text);
-    update();
+    if (wasRunning)
+        emit AttemptChanged(false);
+    emit MyStatusChanged(0);
+    emit LoggedOut(text);
 }
 
-void CMessengerDlg::SetKeepAlive()
+void CClientCore::SetKeepAlive()
 {
     if (!m_pCSSSignal)
         return;
@@ -499,7 +460,7 @@ void CMessengerDlg::SetKeepAlive()
         OnCSSDisconnect(errno);
 }
 
-void CMessengerDlg::SetLogOut()
+void CClientCore::SetLogOut()
 {
     if (m_pCSSSignal)
         m_pCSSSignal->SendLogOut();

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "conversations/CFileTransferFrame.h"
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+// Cuts the byte stream of a file-transfer connection into frames. Bytes arrive in pieces of any size;
+// a frame split across pieces is handed on once complete, several frames in one piece one by one.
+// A header announcing a body longer than any frame carries (ftframe::kMaxChunk) ends the stream: such
+// a frame would never complete and the pending bytes would grow without bound.
+class CFileTransferFrameReader
+{
+public:
+    // Called once per whole frame; false ends the stream. The body is valid during the call only.
+    using Handler = std::function<bool(const ftframe::Header&, std::span<const std::uint8_t> body)>;
+
+    // Parses data after the pending bytes: false when a handler or an oversized header ended the
+    // stream (what followed is dropped).
+    bool Feed(std::span<const std::uint8_t> data, const Handler& handler);
+    // Bytes of a frame not yet complete.
+    std::size_t PendingBytes() const { return m_pending.size(); }
+
+private:
+    // Parses whole frames from the start of bytes; returns how many bytes were used, or -1 to end.
+    long ParseFrames(std::span<const std::uint8_t> bytes, const Handler& handler);
+
+    std::vector<std::uint8_t> m_pending;
+};

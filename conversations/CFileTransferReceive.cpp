@@ -1,0 +1,150 @@
+// The receiving end of a transfer: file headers, received names, writing and acknowledging chunks.
+#include "conversations/CFileTransfer.h"
+
+#include "common/Cp949.h"
+#include "common/WriteLog.h"
+#include "conversations/CFileTransferFrame.h"
+#include "conversations/CFileTransferSocket.h"
+#include "conversations/FileTransferTexts.h"
+#include "conversations/ReceivedFileName.h"
+
+#include <QFile>
+
+#include <cerrno>
+
+#include <unistd.h>
+
+bool CFileTransfer::OnFileHeader(std::span<const std::uint8_t> body)
+{
+    ftframe::FileHeader header;
+    if (!ftframe::DecodeFileHeader(body, header))
+        return false;
+    // The name is cut at separators only after decoding: a CP949 trail byte can be a backslash.
+    const QString name = receivedname::SafeBaseName(cp949::ToQString(header.nameCp949));
+    if (name.isEmpty()) {
+        WriteLog(this, "File transfer : key %u, received file name refused", m_uiKey);
+        return false;
+    }
+    {
+        std::lock_guard lock(m_fileMutex);
+        if (m_receiveFd >= 0) {
+            QString previous;
+            std::uint32_t bytes = 0;
+            {
+                std::lock_guard nameLock(m_nameMutex);
+                previous = m_strCurrentName;
+                bytes = m_uiCurrentBytes;
+            }
+            const QString text = fttext::ReceivedText(previous, bytes);
+            Post([this, text] { emit FileDone(false, text); });
+        }
+    }
+    {
+        std::lock_guard lock(m_nameMutex);
+        m_strCurrentName = name;
+        m_uiCurrentBytes = 0;
+    }
+    m_uiTotal.store(header.totalSize);
+    Post([this, name, size = header.totalSize] { emit FileShown(name, QString::number(size)); });
+    return OpenReceiveFile(name);
+}
+
+bool CFileTransfer::OpenReceiveFile(const QString& name)
+{
+    QString failure;
+    {
+        std::lock_guard lock(m_fileMutex);
+        if (!FlushReceivedLocked())
+            return false;
+        if (m_receiveFd >= 0)
+            ::close(m_receiveFd);
+        m_receiveFd = -1;
+        ++m_uiReceivedCount;
+        const receivedname::CreatedFile file = receivedname::CreateUnique(m_strReceiveFolder, name);
+        if (file.fd < 0) {
+            failure = fttext::FileBoxText(QStringLiteral("파일을 저장할 수 없습니다"), file.path);
+        } else {
+            m_receiveFd = file.fd;
+            m_strReceivePath = file.path;
+            m_receivedPaths.push_back(file.path);
+        }
+    }
+    if (failure.isEmpty()) {
+        const auto ready = ftframe::ReadyFrame();
+        if (m_socket->Send(ready.data(), ready.size()) == static_cast<int>(ready.size()))
+            return true;
+        failure = QStringLiteral("파일 저장 에러입니다");
+    }
+    Post([this, failure] { emit Failure(failure); });
+    return false;
+}
+
+bool CFileTransfer::WriteReceived(std::uint32_t value, std::span<const std::uint8_t> body)
+{
+    {
+        std::lock_guard lock(m_fileMutex);
+        // A chunk before any file header has nowhere to go.
+        if (m_receiveFd < 0)
+            return false;
+        if (value == 0 && m_uiBytesDone.load() == 0)
+            NoteStart();
+        m_writeBuffer.insert(m_writeBuffer.end(), body.begin(), body.end());
+        if (m_writeBuffer.size() >= kWriteBuffer && !FlushReceivedLocked())
+            return false;
+    }
+    {
+        std::lock_guard nameLock(m_nameMutex);
+        m_uiCurrentBytes += static_cast<std::uint32_t>(body.size());
+    }
+    m_uiBytesDone.fetch_add(body.size());
+    if (value % ftframe::kAckEvery != 0)
+        return true;
+    const auto ack = ftframe::EmptyFrame(ftframe::kAck, value);
+    return m_socket->Send(ack.data(), ack.size()) == static_cast<int>(ack.size());
+}
+
+bool CFileTransfer::FlushReceived()
+{
+    std::lock_guard lock(m_fileMutex);
+    return FlushReceivedLocked();
+}
+
+bool CFileTransfer::FlushReceivedLocked()
+{
+    if (m_bWriteFailed)
+        return false;
+    std::size_t written = 0;
+    while (m_receiveFd >= 0 && written < m_writeBuffer.size()) {
+        const ssize_t n =
+            ::write(m_receiveFd, m_writeBuffer.data() + written, m_writeBuffer.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            // A full disk makes no progress: the transfer ends instead of repeating the write.
+            WriteLog(this, "File transfer : key %u, write failed (%d)", m_uiKey, errno);
+            const QString text =
+                fttext::FileBoxText(QStringLiteral("파일을 저장할 수 없습니다"), m_strReceivePath);
+            Post([this, text] { emit Failure(text); });
+            m_bWriteFailed = true;
+            return false;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    m_writeBuffer.clear();
+    return true;
+}
+
+void CFileTransfer::CloseReceiveFile(bool keep)
+{
+    std::lock_guard lock(m_fileMutex);
+    m_writeBuffer.clear();
+    if (m_receiveFd < 0)
+        return;
+    ::close(m_receiveFd);
+    m_receiveFd = -1;
+    // A file cut short is never left looking like a received one.
+    if (!keep) {
+        QFile::remove(m_strReceivePath);
+        m_receivedPaths.pop_back();
+    }
+}
