@@ -8,6 +8,7 @@
 #include "app/CLogInDlg.h"
 #include "app/CMessengerDlg.h"
 #include "app/CPasswordStore.h"
+#include "app/CQtTranslation.h"
 #include "app/CServerLinks.h"
 #include "app/CSessionControl.h"
 #include "common/CClientInfo.h"
@@ -563,6 +564,7 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    InstallQtTranslation(app);
 
     CMessengerDlg::Services services;
     services.links = CreateNetLinkFactory();
