@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -8,7 +9,9 @@ class IPasswordStore;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
+class QAbstractButton;
+class QFrame;
+class CHoverButton;
 
 // The panel that fills the main window while the user is logged out: ID, password, "save password",
 // "automatic start", log-in, close and member-join buttons and one status line. It checks the inputs,
@@ -62,11 +65,25 @@ public:
     QLineEdit* PasswordEdit() const { return m_pPasswordEdit; }
     QCheckBox* SavePasswordBox() const { return m_pSavePassword; }
     QCheckBox* AutoStartBox() const { return m_pAutoStart; }
-    QPushButton* LogInButton() const { return m_pLogInButton; }
+    QAbstractButton* LogInButton() const;
+    QAbstractButton* CloseButton() const;
+    QAbstractButton* JoinButton() const;
+
+    // The panel's template, 127 x 196 dialog units of the 9-point face (1.5 pixels each), placed at
+    // the top and centred across a wider panel.
+    static constexpr int kTemplateWidth = 190;
+    static constexpr int kTemplateHeight = 294;
+    // Where the template's rectangle in dialog units lands in a panel of the given width.
+    static QRect TemplateRect(int panelWidth, int x, int y, int w, int h);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void OnInitDialog();
     void BuildControls();
+    void LayoutControls();
     void OnAutoLogInTimer();
     void StartLogIn(const QString& id, const QString& password);
     QString ConnectingText() const;
@@ -80,9 +97,12 @@ private:
     QLineEdit* m_pPasswordEdit = nullptr;
     QCheckBox* m_pSavePassword = nullptr;
     QCheckBox* m_pAutoStart = nullptr;
-    QPushButton* m_pLogInButton = nullptr;
-    QPushButton* m_pCloseButton = nullptr;
-    QPushButton* m_pJoinButton = nullptr;
+    CHoverButton* m_pLogInButton = nullptr;
+    CHoverButton* m_pCloseButton = nullptr;
+    CHoverButton* m_pJoinButton = nullptr;
+    QLabel* m_pIdLabel = nullptr;
+    QLabel* m_pPasswordLabel = nullptr;
+    QFrame* m_pSeparator = nullptr;
     QLabel* m_pStatus = nullptr;
     bool m_bSaveOffered = false;
 };

@@ -5,6 +5,8 @@
 #include "app/CActivityHook.h"
 #include "app/CAppSettings.h"
 #include "app/CLogInDlg.h"
+#include "app/CMainMenu.h"
+#include "app/CMainRect.h"
 #include "app/CMessageBoxes.h"
 #include "app/CPasswordStore.h"
 #include "common/CRegSettings.h"
@@ -103,22 +105,10 @@ void CMessengerDlg::LoadSettings()
 
     const CRegSettings settings;
     QString rect;
-    int left = 0, top = 0, right = 0, bottom = 0;
     const QRect screen = QGuiApplication::primaryScreen()
                              ? QGuiApplication::primaryScreen()->availableGeometry()
                              : QRect(0, 0, 1024, 768);
-    bool placed = false;
-    if (settings.ReadString(reg::kMainRect, rect) &&
-        CRegSettings::ParseRect(rect, left, top, right, bottom)) {
-        const QRect wanted(QPoint(left, top), QPoint(right - 1, bottom - 1));
-        // A rectangle left on a screen that is gone would put the window out of reach.
-        if (wanted.intersects(screen) && wanted.width() >= minimumWidth() &&
-            wanted.height() >= minimumHeight()) {
-            setGeometry(wanted);
-            placed = true;
-        }
-    }
-    if (!placed) {
+    if (!settings.ReadString(reg::kMainRect, rect) || !mainrect::Apply(*this, rect, screen)) {
         resize(std::max(minimumWidth(), 260), std::max(minimumHeight(), 420));
         move(screen.center() - QPoint(width() / 2, height() / 2));
     }
@@ -132,7 +122,10 @@ void CMessengerDlg::LoadSettings()
         settings.WriteString(reg::kReceiveFilePath, m_strReceiveFilePath);
     m_bMSNCheck = settings.GetFlag(reg::kMSNCheck);
     m_nGroupType = settings.GetInt(reg::kGroupType);
-    setWindowFlag(Qt::WindowStaysOnTopHint, m_bAlwaysOnTop != 0);
+    SetGroupType(m_nGroupType);
+    SetAlwaysOnTop(m_bAlwaysOnTop);
+    SetGroupTypeMenu(m_nGroupType);
+    CheckDesktopCommands();
 }
 
 void CMessengerDlg::CreatePanels(int flag)
@@ -146,8 +139,7 @@ void CMessengerDlg::CreatePanels(int flag)
     CBuddyPanelDlg* panel = Panel();
     m_core->SetBuddyPanel(panel);
     if (panel)
-        connect(panel, &CBuddyPanelDlg::Command, this, &CMessengerDlg::OnPanelCommand, Qt::UniqueConnection);
-    ConnectPanelSessions();
+        ConnectPanel(panel);
     m_pBuddyPanelDlg->hide();
     if (!m_pLogInDlg) {
         const CLogInDlg::Context context{m_core->PasswordStore(), m_core->CliType(), m_core->WebHost()};
@@ -181,7 +173,7 @@ void CMessengerDlg::OnLogInDlgCancel()
 
 void CMessengerDlg::OnAttemptChanged(bool running)
 {
-    m_pActSettings->setEnabled(!running);
+    m_pMenu->SetEnabled(32789, !running);
     if (running)
         StartLoadingBlink();
     else
@@ -195,10 +187,13 @@ void CMessengerDlg::OnLoggedIn()
         m_pLogInDlg->deleteLater();
         m_pLogInDlg = nullptr;
     }
+    EnableMenusLoggedIn();
     if (m_pBuddyPanelDlg) {
         m_pBuddyPanelDlg->show();
-        if (CBuddyPanelDlg* panel = Panel())
+        if (CBuddyPanelDlg* panel = Panel()) {
             panel->SetViewMode(m_nGroupType);
+            panel->SetMyStatusIcon(m_core->MyStatus());
+        }
     }
 }
 
@@ -300,9 +295,7 @@ void CMessengerDlg::SaveMainRect()
 {
     if (isMinimized())
         return;
-    const QRect r = geometry();
-    CRegSettings().WriteString(reg::kMainRect,
-                               CRegSettings::FormatRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1));
+    CRegSettings().WriteString(reg::kMainRect, mainrect::Format(*this));
 }
 
 void CMessengerDlg::OnDestroy()

@@ -1,6 +1,7 @@
 #include "app/CNickNameDlg.h"
 
 #include "ui/Bitmaps.h"
+#include "ui/CByteLimitValidator.h"
 #include "ui/ColorRef.h"
 #include "ui/DialogUnits.h"
 #include "ui/DrawSkinFrame.h"
@@ -53,7 +54,7 @@ CNickNameDlg::CNickNameDlg(QWidget* parent) : QDialog(parent), m_pEdit(new QLine
     }
 
     m_pEdit->setGeometry(DialogUnits::ToPixels(fm, 19, 43, 124, 12));
-    m_pEdit->setMaxLength(kMaxNickName);
+    CByteLimitValidator::Apply(m_pEdit, kMaxNickName);
 }
 
 void CNickNameDlg::showEvent(QShowEvent* event)

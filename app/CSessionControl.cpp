@@ -96,7 +96,10 @@ IChattingWindow* CSessionControl::GetChattingDlg(CClientInfo peer, const CChatOp
     if (open.m_uiSessionFlag == CChatOpenInfo::kSessionGroupMsg)
         return window;
     if (open.m_bInvited) {
-        window->SetInviteData(open, peer);
+        // An IM invitation may still be refused (a member already here, a busy window): the window
+        // takes its session only when it accepts it (SetHandleImInvite).
+        if (open.m_uiSessionFlag != CChatOpenInfo::kSessionIM)
+            window->SetInviteData(open, peer);
         return window;
     }
     return nullptr;

@@ -2,14 +2,30 @@
 // H.261 encoder with its packetizer and of the receive side (depacketizer and decoder), on the
 // test pattern at quantiser 4 with background fill 20; bits per picture as counters.
 #include "media/CCameraSource.h"
+#include "media/CH261Codec.h"
+#include "media/CMediaNotify.h"
+#include "media/CRTPManager.h"
+#include "media/CVideoWindow.h"
 #include "media/H261Decoder.h"
 #include "media/H261Depacketizer.h"
 #include "media/H261Encoder.h"
 #include "media/H261Packetizer.h"
+#include "media/SessionType.h"
 #include "platform/camera/CTestPatternCamera.h"
 
 #include <benchmark/benchmark.h>
 
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/frame.h>
+}
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -97,5 +113,168 @@ void DecodeOneSecond(benchmark::State& state)
         }
 }
 BENCHMARK(DecodeOneSecond)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+// A running video chat (type 3) between two sessions on loopback with test-pattern cameras: CPU per
+// end and second beside libavcodec's own H.261 encoder and decoder taking the same number of the
+// same pictures per second, paced the same way, in the same run. The synthetic camera's drawing of
+// its pictures is no work a real camera leaves to the messenger; it is measured apart and taken
+// out of the call's figure.
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ProcessCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
+}
+
+struct CountingWindow : CVideoWindow
+{
+    std::atomic<int> images{0};
+    void OnVideoImage(CVideoImage image) override
+    {
+        benchmark::DoNotOptimize(image.bgr.data());
+        ++images;
+    }
+};
+
+struct QuietNotify : CMediaNotify
+{
+    void OnSoundDetection(const std::string&, int) override {}
+    void OnMessageBox(const std::string&, const std::string&) override {}
+};
+
+struct ChatSide
+{
+    QuietNotify notify;
+    CountingWindow screen;
+    CountingWindow preview;
+    CRTPManager manager{&notify, &screen, &preview, ST_VIDEO_CALL, 10, 4};
+    int port = 36000;
+};
+
+std::unique_ptr<CUserInfo> VideoPeer(int port)
+{
+    auto user = std::make_unique<CUserInfo>();
+    user->SetID("peer");
+    user->SetIP("127.0.0.1");
+    user->m_nPort = port;
+    return user;
+}
+
+// libavcodec's H.261 at a fixed quantiser: one encode and one decode per picture, one picture each
+// 1/rate seconds for the given time; CPU seconds per second.
+double LibavcodecCpuPerSecond(const std::vector<std::vector<std::uint8_t>>& pictures, double rate,
+                              int seconds)
+{
+    const AVCodec* encoderCodec = avcodec_find_encoder(AV_CODEC_ID_H261);
+    const AVCodec* decoderCodec = avcodec_find_decoder(AV_CODEC_ID_H261);
+    AVCodecContext* enc = avcodec_alloc_context3(encoderCodec);
+    enc->width = CCameraSource::kWidth;
+    enc->height = CCameraSource::kHeight;
+    enc->pix_fmt = AV_PIX_FMT_YUV420P;
+    enc->time_base = AVRational{1, 10};
+    enc->gop_size = 100;
+    enc->flags |= AV_CODEC_FLAG_QSCALE;
+    enc->global_quality = 4 * FF_QP2LAMBDA;
+    AVCodecContext* dec = avcodec_alloc_context3(decoderCodec);
+    if (avcodec_open2(enc, encoderCodec, nullptr) < 0 || avcodec_open2(dec, decoderCodec, nullptr) < 0)
+        return 0;
+    AVFrame* in = av_frame_alloc();
+    in->width = enc->width;
+    in->height = enc->height;
+    in->format = enc->pix_fmt;
+    av_frame_get_buffer(in, 0);
+    AVFrame* out = av_frame_alloc();
+    AVPacket* packet = av_packet_alloc();
+    const int count = static_cast<int>(rate * seconds);
+    const auto period =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+    const double start = ProcessCpuSeconds();
+    auto due = Clock::now();
+    for (int i = 0; i < count; ++i) {
+        const auto& yuv = pictures[static_cast<std::size_t>(i) % pictures.size()];
+        av_frame_make_writable(in);
+        const std::uint8_t* src = yuv.data();
+        for (int plane = 0; plane < 3; ++plane) {
+            const int w = plane ? enc->width / 2 : enc->width;
+            const int h = plane ? enc->height / 2 : enc->height;
+            for (int y = 0; y < h; ++y, src += w)
+                std::memcpy(in->data[plane] + y * in->linesize[plane], src, static_cast<std::size_t>(w));
+        }
+        in->pts = i;
+        avcodec_send_frame(enc, in);
+        while (avcodec_receive_packet(enc, packet) == 0) {
+            avcodec_send_packet(dec, packet);
+            while (avcodec_receive_frame(dec, out) == 0)
+                benchmark::DoNotOptimize(out->data[0]);
+            av_packet_unref(packet);
+        }
+        due += period;
+        std::this_thread::sleep_until(due);
+    }
+    const double cpu = (ProcessCpuSeconds() - start) / seconds;
+    av_packet_free(&packet);
+    av_frame_free(&out);
+    av_frame_free(&in);
+    avcodec_free_context(&dec);
+    avcodec_free_context(&enc);
+    return cpu;
+}
+
+// CPU seconds of the test-pattern camera drawing one picture.
+double CameraDrawingCpu()
+{
+    std::vector<std::uint8_t> bgr(CCameraDevice::kFrameBytes);
+    constexpr int kRounds = 300;
+    const double start = ProcessCpuSeconds();
+    for (int i = 0; i < kRounds; ++i) {
+        CTestPatternCamera::Render(i, bgr.data());
+        benchmark::DoNotOptimize(bgr.data());
+    }
+    return (ProcessCpuSeconds() - start) / kRounds;
+}
+
+void VideoChatPerEnd(benchmark::State& state)
+{
+    constexpr int kSeconds = 5;
+    CH261Codec::Install("test-pattern");
+    double engine = 0, shownPerSecond = 0, camera = 0;
+    for (auto _ : state) {
+        ChatSide a, b;
+        a.manager.OpenSession("127.0.0.1", a.port);
+        b.manager.OpenSession("127.0.0.1", b.port);
+        a.manager.CreateChannels();
+        b.manager.CreateChannels();
+        a.manager.StartChannels();
+        b.manager.StartChannels();
+        a.manager.AddUser(VideoPeer(b.port), 1);
+        b.manager.AddUser(VideoPeer(a.port), 1);
+        // The running call only: its start (threads, camera, the first whole picture) is left out.
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        const double start = ProcessCpuSeconds();
+        const int shown = a.screen.images + b.screen.images;
+        const int drawn = a.preview.images + b.preview.images;
+        std::this_thread::sleep_for(std::chrono::seconds(kSeconds));
+        engine = (ProcessCpuSeconds() - start) / 2 / kSeconds;
+        shownPerSecond = (a.screen.images + b.screen.images - shown) / 2.0 / kSeconds;
+        const double drawnPerSecond = (a.preview.images + b.preview.images - drawn) / 2.0 / kSeconds;
+        a.manager.CloseChannels();
+        b.manager.CloseChannels();
+        camera = CameraDrawingCpu() * drawnPerSecond;
+    }
+    CRTPManager::SetVideoCodecFactory(nullptr);
+    const double codec = LibavcodecCpuPerSecond(Pictures(), std::max(1.0, shownPerSecond), kSeconds);
+    state.counters["pictures_per_s"] = shownPerSecond;
+    state.counters["engine_cpu_ms_per_s"] = (engine - camera) * 1000;
+    state.counters["camera_drawing_ms_per_s"] = camera * 1000;
+    state.counters["libavcodec_cpu_ms_per_s"] = codec * 1000;
+    state.counters["engine_to_libavcodec"] = (engine - camera) / codec;
+}
+BENCHMARK(VideoChatPerEnd)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

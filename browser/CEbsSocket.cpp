@@ -3,8 +3,29 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+void CDeleteLater::operator()(CEbsSocket* socket) const
+{
+    socket->Detach();
+    socket->deleteLater();
+}
+
 CEbsSocket::CEbsSocket(IEbsSocketOwner& owner) : m_pOwner(owner)
 {}
+
+void CEbsSocket::Detach()
+{
+    if (m_server) {
+        m_server->disconnect(this);
+        m_server->close();
+    }
+    if (m_socket) {
+        m_socket->disconnect(this);
+        m_socket->flush(); // a last message (the close) still goes out
+        m_socket->abort();
+    }
+    if (m_pAccepted)
+        m_pAccepted->Detach();
+}
 
 CEbsSocket::~CEbsSocket() = default;
 

@@ -25,15 +25,11 @@ protected:
     ~IEbsSocketOwner() = default;
 };
 
-// Deletes a QObject once control is back in the event loop, so that a socket can be dropped from inside
-// its own handler. Its signals stop at once.
+// Drops a socket: it falls silent and lets go of its connection at once, and is deleted once control is
+// back in the event loop, so that a socket can be dropped from inside its own handler.
 struct CDeleteLater
 {
-    void operator()(QObject* object) const
-    {
-        object->blockSignals(true);
-        object->deleteLater();
-    }
+    void operator()(CEbsSocket* socket) const;
 };
 
 // One socket of the link on the GUI thread: either the listener, holding the one connection it accepted,
@@ -49,6 +45,9 @@ public:
     // The listener takes connections from peer only, and only while it holds none.
     bool Listen(quint16 port, const QHostAddress& peer);
     void Connect(const QString& host, quint16 port);
+
+    // Stops every report to the owner and closes the connection (and the accepted one).
+    void Detach();
 
     bool IsListener() const { return m_server != nullptr; }
     bool IsConnected() const;

@@ -13,6 +13,8 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
@@ -32,6 +34,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
 
 CMainFrame::~CMainFrame()
 {
+    m_pView->disconnect(this);
     m_link.CloseEbsLink();
 }
 
@@ -79,6 +82,7 @@ void CMainFrame::BuildKeys()
     key(QKeySequence(Qt::Key_Escape), [this] { m_pView->OnStop(); });
     key(QKeySequence(Qt::Key_F5), [this] { m_pView->OnRefresh(); });
     key(QKeySequence(Qt::CTRL | Qt::Key_N), [] {}); // no new window
+    key(QKeySequence(Qt::CTRL | Qt::Key_P), [this] { OnFilePrint(); });
     key(QKeySequence(Qt::ALT | Qt::Key_D), [this] {
         m_pAddressBar->AddressBox()->setFocus(Qt::ShortcutFocusReason);
         m_pAddressBar->AddressBox()->lineEdit()->selectAll();
@@ -189,6 +193,26 @@ void CMainFrame::OnFileOpen()
     dialog->setOption(QFileDialog::ReadOnly);
     connect(dialog, &QFileDialog::fileSelected, this,
             [this](const QString& path) { m_pView->load(QUrl::fromLocalFile(path)); });
+    dialog->open();
+}
+
+void CMainFrame::OnFilePrint()
+{
+    if (m_printer)
+        return; // one page at a time
+    m_printer = std::make_unique<QPrinter>();
+    auto* dialog = new QPrintDialog(m_printer.get(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::finished, this, [this](int result) {
+        if (result != QDialog::Accepted) {
+            m_printer.reset();
+            return;
+        }
+        connect(
+            m_pView, &QWebEngineView::printFinished, this, [this] { m_printer.reset(); },
+            Qt::SingleShotConnection);
+        m_pView->print(m_printer.get());
+    });
     dialog->open();
 }
 

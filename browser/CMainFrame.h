@@ -7,11 +7,14 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <memory>
+
 class CAddressBar;
 class CFavoriteWnd;
 class CHideSplitter;
 class CMainToolBar;
 class CMorvaneBrowserView;
+class QPrinter;
 
 // The browser's one window: tool bar, address bar, the favourites pane beside the view, the link to the
 // peer browser and the link to the messenger. The master drives what the slave shows.
@@ -49,6 +52,7 @@ public:
     void OnToggleFavorites();
     void OnCloseFavorites();
     void OnFileOpen();
+    void OnFilePrint();
     QString GetAddressText() const;
 
 signals:
@@ -79,6 +83,7 @@ private:
     CMorvaneBrowserView* m_pView = nullptr;
     CEbsLink m_link;
     CMessengerLink m_messenger;
+    std::unique_ptr<QPrinter> m_printer; // lives until the page has been printed
     bool m_bMaster = true;
     bool m_bClosing = false;
     bool m_bFavoritesShown = false;

@@ -35,7 +35,7 @@ void CMainFrame::NavigateTo(const QString& address)
 // A connecting master whose connection was closed starts a new one; that navigation is not sent.
 void CMainFrame::SendNavigate(const QString& address)
 {
-    const std::string bytes = cp949::FromQString(QUrl::fromUserInput(address).toString());
+    const std::string bytes = cp949::FromQString(address);
     const QByteArray message = ebs::Navigate(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
     if (!m_link.IsListen() && !m_link.HasConnectSocket()) {
         m_link.Reconnect();
@@ -75,9 +75,8 @@ void CMainFrame::OnEbsMessage(int type, const QByteArray& body)
         return;
     switch (type) {
     case EBS_NAVIGATE: {
-        const QByteArray address = ebs::ReadText(body, 0);
-        const QUrl url(cp949::ToQString(std::string_view(address.constData(), address.size())));
-        if (CMorvaneBrowserView::IsAllowedPeerAddress(url))
+        const QUrl url = CMorvaneBrowserView::PeerAddress(ebs::ReadText(body, 0));
+        if (!url.isEmpty())
             m_pView->load(url);
         break;
     }

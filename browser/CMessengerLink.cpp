@@ -74,6 +74,8 @@ void CMessengerLink::OnCopyData(const CEbsCopyDataInfo& record)
 // A completed text is handed on and the collection starts afresh, so it cannot grow without bound.
 void CMessengerLink::AppendMessengerText(const QByteArray& text, bool last)
 {
+    if (m_strMessengerText.size() + text.size() > kMaxMessengerText)
+        m_strMessengerText.clear(); // a text that never ends is dropped, not kept growing
     m_strMessengerText.append(text);
     if (!last)
         return;

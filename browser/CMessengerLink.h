@@ -13,6 +13,8 @@ class CMessengerLink : public QObject
 {
     Q_OBJECT
 public:
+    static constexpr qsizetype kMaxMessengerText = 64 * 1024;
+
     explicit CMessengerLink(QObject* parent = nullptr);
 
     // Connects to the messenger named on the command line; 0 names none.

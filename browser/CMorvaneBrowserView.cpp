@@ -59,6 +59,12 @@ void CMorvaneBrowserView::resizeEvent(QResizeEvent* event)
     m_pMarker->raise();
 }
 
+void CMorvaneBrowserView::SetMaster(bool master)
+{
+    m_filter.SetMaster(master);
+    m_pMarker->setVisible(!master);
+}
+
 QPoint CMorvaneBrowserView::PeerMarker() const
 {
     return m_pMarker->Marker();
@@ -176,6 +182,13 @@ bool CMorvaneBrowserView::IsAllowedPeerAddress(const QUrl& url)
     return url.isValid() && (scheme == "http" || scheme == "https" || url == QUrl("about:blank"));
 }
 
+QUrl CMorvaneBrowserView::PeerAddress(const QByteArray& text)
+{
+    const QString address = cp949::ToQString(std::string_view(text.constData(), text.size())).trimmed();
+    const QUrl url = QUrl::fromUserInput(address);
+    return IsAllowedPeerAddress(url) ? url : QUrl();
+}
+
 void CMorvaneBrowserView::OnEbsMessage(int type, const QByteArray& body)
 {
     const QPoint at(ebs::ReadInt32(body, 0), ebs::ReadInt32(body, 4));
@@ -247,8 +260,8 @@ void CMorvaneBrowserView::InjectWheel(const QPoint& at, int delta)
 
 void CMorvaneBrowserView::NavigateFrame(const QByteArray& address, const QByteArray& frame)
 {
-    const QUrl url(cp949::ToQString(std::string_view(address.constData(), address.size())));
-    if (!IsAllowedPeerAddress(url))
+    const QUrl url = PeerAddress(address);
+    if (url.isEmpty())
         return;
     if (frame.isEmpty()) {
         load(url);

@@ -24,7 +24,8 @@ public:
     ~CMorvaneBrowserView() override;
 
     void SetSender(Sender sender) { m_send = std::move(sender); }
-    void SetMaster(bool master) { m_filter.SetMaster(master); }
+    // The master sees no marker: its peer does not move a pointer in its page.
+    void SetMaster(bool master);
     bool IsMaster() const { return m_filter.IsMaster(); }
     void SetHomeURL(const QString& url) { m_strHomeURL = url; }
     void SetSearchURL(const QString& url) { m_strSearchURL = url; }
@@ -41,6 +42,9 @@ public:
     void OnEbsMessage(int type, const QByteArray& body);
     // Opens an address the peer sent: only web pages, never local files or scripts.
     static bool IsAllowedPeerAddress(const QUrl& url);
+    // The address text of a peer's message (CP949, written as its user typed it): the page to open, or
+    // an empty address when it is not one that the peer may open here.
+    static QUrl PeerAddress(const QByteArray& text);
 
     QPoint PeerMarker() const;
 

@@ -1,6 +1,9 @@
 #include "contacts/CAddBuddyDlg.h"
 
+#include "contacts/DialogSkin.h"
+
 #include "common/Cp949.h"
+#include "ui/CByteLimitValidator.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -34,7 +37,7 @@ CAddBuddyDlg::CAddBuddyDlg(AddSender send, QWidget* parent)
     setAutoFillBackground(true);
     m_pStatus->setTextFormat(Qt::PlainText);
     m_pStatus->setAlignment(Qt::AlignCenter);
-    m_pId->setMaxLength(kIdBytes);
+    CByteLimitValidator::Apply(m_pId, kIdBytes);
     auto* prompt = new QLabel(QString::fromUtf8("상대방 아이디를 입력하세요"), this);
     prompt->setAlignment(Qt::AlignCenter);
     auto* search = new QPushButton(QString::fromUtf8("검 색"), this);
@@ -45,8 +48,15 @@ CAddBuddyDlg::CAddBuddyDlg(AddSender send, QWidget* parent)
     buttons->addWidget(m_pAdd);
     buttons->addWidget(search);
     buttons->addWidget(close);
+    auto* promptRow = new QHBoxLayout;
+    promptRow->addStretch();
+    if (QLabel* mark = dialogskin::IdMark(this))
+        promptRow->addWidget(mark);
+    promptRow->addWidget(prompt);
+    promptRow->addStretch();
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(prompt);
+    layout->setContentsMargins(dialogskin::ContentMargins());
+    layout->addLayout(promptRow);
     layout->addWidget(m_pId);
     layout->addWidget(m_pStatus);
     layout->addLayout(buttons);
@@ -129,4 +139,10 @@ void CAddBuddyDlg::closeEvent(QCloseEvent* event)
 {
     event->ignore();
     emit UMDialogDestroy(14);
+}
+
+void CAddBuddyDlg::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    dialogskin::PaintFrame(*this);
 }

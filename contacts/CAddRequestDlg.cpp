@@ -1,5 +1,7 @@
 #include "contacts/CAddRequestDlg.h"
 
+#include "contacts/DialogSkin.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,6 +24,7 @@ CAddRequestDlg::CAddRequestDlg(QWidget* parent)
     auto* ok = new QPushButton(QString::fromUtf8("확인"), this);
     ok->setDefault(true);
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(dialogskin::ContentMargins());
     layout->addWidget(m_pText);
     layout->addWidget(m_pAddBack);
     layout->addWidget(m_pBlock);
@@ -38,4 +41,10 @@ void CAddRequestDlg::SetRequest(const QString& requesterId, int clientType)
     m_pText->setText(QString::fromUtf8("%1 사용자로 부터 추가요청이 들어왔습니다.").arg(requesterId));
     m_pAddBack->setChecked(true);
     m_bAddBack = 1;
+}
+
+void CAddRequestDlg::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    dialogskin::PaintFrame(*this);
 }

@@ -25,6 +25,9 @@ public:
     QRadioButton* AddBackRadio() const { return m_pAddBack; }
     QRadioButton* BlockRadio() const { return m_pBlock; }
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     QLabel* m_pText;
     QRadioButton* m_pAddBack;

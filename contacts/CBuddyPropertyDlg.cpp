@@ -1,6 +1,7 @@
 #include "contacts/CBuddyPropertyDlg.h"
 
 #include "common/Cp949.h"
+#include "ui/CByteLimitValidator.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
@@ -16,7 +17,7 @@ CBuddyPropertyDlg::CBuddyPropertyDlg(const CClientInfo& contact, QWidget* parent
     m_pTitle->setReadOnly(true);
     m_pTitle->setFrame(false);
     m_pTitle->setText(QString::fromUtf8("%1님의 상세 정보입니다.").arg(cp949::ToQString(contact.GetID())));
-    m_pNick->setMaxLength(255);
+    CByteLimitValidator::Apply(m_pNick, 255);
     m_pId->setText(cp949::ToQString(contact.GetID()));
     m_pName->setText(cp949::ToQString(contact.GetClientName()));
     m_pPhone->setText(cp949::ToQString(contact.GetPhoneNum()));

@@ -8,8 +8,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QTreeWidget>
+
+#include <functional>
 
 #ifdef TALVORA_HAVE_UI
 #include "ui/CHoverButton.h"
@@ -20,6 +23,8 @@ namespace {
 
 constexpr int kTitleWidth = 300;
 constexpr int kTitleHeight = 48;
+constexpr int kStripWidth = 10;
+constexpr int kStripHeight = 150;
 
 QAbstractButton* MakeButton(int id, int normal, int hover, int pressed, const char* fallback, QWidget* parent)
 {
@@ -32,6 +37,18 @@ QAbstractButton* MakeButton(int id, int normal, int hover, int pressed, const ch
     (void)id, (void)normal, (void)hover, (void)pressed;
 #endif
     return new QPushButton(QString::fromUtf8(fallback), parent);
+}
+
+// A face button reports its release as its command, not as a standard click.
+void OnPress(QAbstractButton* button, const std::function<void()>& action)
+{
+#ifdef TALVORA_HAVE_UI
+    if (auto* face = qobject_cast<CHoverButton*>(button)) {
+        QObject::connect(face, &CHoverButton::CommandClicked, face, [action](int) { action(); });
+        return;
+    }
+#endif
+    QObject::connect(button, &QAbstractButton::clicked, button, [action] { action(); });
 }
 
 } // namespace
@@ -72,9 +89,18 @@ CInviteDlg::CInviteDlg(int mode, int sessionType, QWidget* parent)
     m_pOk->setGeometry(220, buttonsTop, 72, 41);
     m_pRefresh->setVisible(IsRefreshShown());
     setFixedSize(kTitleWidth + 3, 220);
-    connect(m_pOk, &QAbstractButton::clicked, this, &CInviteDlg::OnOK);
-    connect(m_pRefresh, &QAbstractButton::clicked, this, &CInviteDlg::OnRefresh);
+    OnPress(m_pOk, [this] { OnOK(); });
+    OnPress(m_pRefresh, [this] { OnRefresh(); });
     connect(m_pList, &QTreeWidget::itemDoubleClicked, this, [this] { OnOK(); });
+}
+
+void CInviteDlg::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    // The band colour runs on down the right end of the title, beside the list.
+    QPainter p(this);
+    p.fillRect(QRect(kTitleWidth - kStripWidth, kTitleHeight, kStripWidth, kStripHeight),
+               QColor(131, 140, 227));
 }
 
 QString CInviteDlg::TitleText() const

@@ -41,6 +41,7 @@ public:
     bool IsRefreshShown() const;
     QTreeWidget* List() const { return m_pList; }
     QAbstractButton* RefreshButton() const { return m_pRefresh; }
+    QAbstractButton* OkButton() const { return m_pOk; }
 
     void OnOK();
     void OnRefresh();
@@ -51,6 +52,9 @@ public:
 signals:
     // The caller answers by calling SetBuddyList before the signal returns (direct connection).
     void UMRefreshUserList(int sessionType);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void FillRows();

@@ -1,9 +1,12 @@
 #include "contacts/CSearchDlg.h"
 
+#include "contacts/DialogSkin.h"
+
 #include "common/Cp949.h"
 #include "contacts/CBuddyRowRule.h"
 #include "contacts/CContactBoxes.h"
 #include "contacts/CContactIcons.h"
+#include "ui/CByteLimitValidator.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -26,15 +29,19 @@ CSearchDlg::CSearchDlg(int mode, QWidget* parent)
     pal.setColor(QPalette::Window, QColor(241, 243, 255));
     setPalette(pal);
     setAutoFillBackground(true);
-    m_pId->setMaxLength(kIdBytes);
-    m_pName->setMaxLength(kNameBytes);
+    CByteLimitValidator::Apply(m_pId, kIdBytes);
+    CByteLimitValidator::Apply(m_pName, kNameBytes);
     m_pResultText->setTextFormat(Qt::PlainText);
 
     auto* search = new QPushButton(QString::fromUtf8("검  색"), m_pCondition);
     auto* quit = new QPushButton(QString::fromUtf8("종  료"), m_pCondition);
     search->setDefault(true);
     auto* grid = new QGridLayout(m_pCondition);
-    grid->addWidget(new QLabel(QString::fromUtf8("아이디"), m_pCondition), 0, 0);
+    auto* idLabel = new QHBoxLayout;
+    if (QLabel* mark = dialogskin::IdMark(m_pCondition))
+        idLabel->addWidget(mark);
+    idLabel->addWidget(new QLabel(QString::fromUtf8("아이디"), m_pCondition));
+    grid->addLayout(idLabel, 0, 0);
     grid->addWidget(m_pId, 0, 1);
     grid->addWidget(search, 0, 2);
     grid->addWidget(new QLabel(QString::fromUtf8("이   름"), m_pCondition), 1, 0);
@@ -60,6 +67,7 @@ CSearchDlg::CSearchDlg(int mode, QWidget* parent)
     buttons->addWidget(add);
     buttons->addWidget(close);
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(dialogskin::ContentMargins());
     layout->addWidget(m_pCondition);
     layout->addWidget(m_pResultFrame);
     layout->addLayout(buttons);
@@ -141,4 +149,10 @@ void CSearchDlg::AddResult(const CClientInfo& found)
     item->setTextAlignment(0, Qt::AlignCenter);
     item->setTextAlignment(1, Qt::AlignCenter);
     ++m_nRowCount;
+}
+
+void CSearchDlg::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    dialogskin::PaintFrame(*this);
 }

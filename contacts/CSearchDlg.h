@@ -38,6 +38,7 @@ signals:
     void UMAddBuddy(const CClientInfo& contact);
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void accept() override; // Enter searches
 
 private:

@@ -34,7 +34,10 @@ CTreeListCtrl::CTreeListCtrl(QWidget* parent)
     connect(&m_dragTimer, &QTimer::timeout, this, &CTreeListCtrl::OnDragTimer);
     connect(m_pModel, &CTreeListModel::ExpansionChanged, this, &CTreeListCtrl::OnExpansionChanged);
     connect(m_pModel, &QAbstractItemModel::rowsInserted, this, &CTreeListCtrl::OnRowsInserted);
-    LoadBackground(QCoreApplication::applicationDirPath() + QStringLiteral("/back.bmp"));
+    connect(m_pModel, &QAbstractItemModel::modelReset, this, &CTreeListCtrl::OnModelReset);
+    // A "back.bmp" beside the program is the watermark; without one, the program's own.
+    if (!LoadBackground(QCoreApplication::applicationDirPath() + QStringLiteral("/back.bmp")))
+        LoadBackground(QStringLiteral(":/res/back.png"));
 }
 
 CTreeListCtrl::~CTreeListCtrl() = default;
@@ -57,6 +60,34 @@ void CTreeListCtrl::SetPlainBackground(bool plain)
     viewport()->update();
 }
 
+void CTreeListCtrl::SetEdgeStrip(bool on)
+{
+    m_edgeStrip = on ? QPixmap(QStringLiteral(":/res/%1.png").arg(kEdgeStripBitmap)) : QPixmap();
+    setViewportMargins(0, 0, m_edgeStrip.isNull() ? 0 : kEdgeStripWidth, 0);
+    update();
+}
+
+void CTreeListCtrl::updateGeometries()
+{
+    QTreeView::updateGeometries();
+    // The tree view sets the margins for its header each time; the strip keeps its own.
+    const QMargins margins = viewportMargins();
+    const int right = m_edgeStrip.isNull() ? 0 : kEdgeStripWidth;
+    if (margins.right() != right)
+        setViewportMargins(margins.left(), margins.top(), right, margins.bottom());
+}
+
+bool CTreeListCtrl::event(QEvent* event)
+{
+    const bool handled = QTreeView::event(event);
+    // The strip lies beside the viewport, stretched over the view's full height.
+    if (event->type() == QEvent::Paint && !m_edgeStrip.isNull()) {
+        QPainter p(this);
+        p.drawPixmap(QRect(viewport()->geometry().right() + 1, 0, kEdgeStripWidth, height()), m_edgeStrip);
+    }
+    return handled;
+}
+
 void CTreeListCtrl::OnExpansionChanged(const QModelIndex& index, bool expanded)
 {
     setExpanded(index, expanded);
@@ -73,6 +104,25 @@ void CTreeListCtrl::OnRowsInserted(const QModelIndex& parent, int first, int las
         if (node && !node->m_listChildren.empty())
             setExpanded(index, !node->m_bChildrenHidden);
     }
+}
+
+void CTreeListCtrl::OnModelReset()
+{
+    // A large list merged into scattered places comes as a reset, after which the view has
+    // forgotten which nodes were open.
+    for (int row = 0; row < m_pModel->rowCount(); ++row)
+        MirrorExpansion(m_pModel->index(row, 0));
+}
+
+void CTreeListCtrl::MirrorExpansion(const QModelIndex& index)
+{
+    const CTreeListNode* node = CTreeListModel::NodeFromIndex(index);
+    if (!node || node->m_listChildren.empty())
+        return;
+    setExpanded(index, !node->m_bChildrenHidden);
+    for (int row = 0; row < node->ChildCount(); ++row)
+        if (!node->m_listChildren[static_cast<std::size_t>(row)]->m_listChildren.empty())
+            MirrorExpansion(m_pModel->index(row, 0, index));
 }
 
 bool CTreeListCtrl::ToggleNode(CTreeListNode* node)

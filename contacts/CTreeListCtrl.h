@@ -36,6 +36,10 @@ public:
     bool LoadBackground(const QString& path);
     bool HasBackground() const { return !m_back.isNull() && !m_bPlainBack; }
     void SetPlainBackground(bool plain);
+    // The contact views keep a 10-pixel strip of bitmap 324 along their right edge.
+    void SetEdgeStrip(bool on);
+    static constexpr int kEdgeStripWidth = 10;
+    static constexpr int kEdgeStripBitmap = 324;
 
     // Opens the label editor over the node's label; the result reaches OnEndLabelEdit.
     CCellEdit* EditLabel(CTreeListNode* node, const QString& initialText, int byteLimit);
@@ -84,12 +88,16 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+    void updateGeometries() override;
     void scrollContentsBy(int dx, int dy) override;
     void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
 
 private:
     void OnExpansionChanged(const QModelIndex& index, bool expanded);
     void OnRowsInserted(const QModelIndex& parent, int first, int last);
+    void OnModelReset();
+    void MirrorExpansion(const QModelIndex& index);
     bool IsOnLabel(const QModelIndex& index, const QPoint& pos) const;
     void StartDrag(const QModelIndex& index, const QPoint& pos);
     void MoveDrag(const QPoint& pos);
@@ -101,6 +109,7 @@ private:
     CTreeListDelegate* m_pDelegate;
     QImage m_back;
     bool m_bPlainBack = false;
+    QPixmap m_edgeStrip; // null: no strip
     QPointer<CCellEdit> m_pEditor;
 
     bool m_bDragging = false;

@@ -43,6 +43,12 @@ QString CTreeListDelegate::FitText(const QFontMetrics& fm, const QString& text, 
     return text.left(keep) + dots;
 }
 
+CTreeListDelegate::SelectionLook CTreeListDelegate::SelectionColors(const QPalette& palette)
+{
+    return {palette.color(QPalette::Active, QPalette::Highlight),
+            palette.color(QPalette::Active, QPalette::HighlightedText)};
+}
+
 QString CTreeListDelegate::Fitted(const QFont& font, const QString& text, int width) const
 {
     // Bounded: a long session relabels rows many times.
@@ -76,11 +82,9 @@ void CTreeListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 
     QRect label(row.left() + iconSize + 2, row.top(), row.right() - (row.left() + iconSize + 2) + 1,
                 row.height());
+    const SelectionLook selection = SelectionColors(option.palette);
     if (selected) {
-        const bool focused = m_pView && m_pView->hasFocus();
-        const QColor fill =
-            focused ? option.palette.color(QPalette::Active, QPalette::Highlight) : QColor(0xC2, 0xC2, 0xC2);
-        painter->fillRect(label, fill);
+        painter->fillRect(label, selection.fill);
     } else if (!m_pView || !m_pView->HasBackground()) {
         painter->fillRect(label, QColor(0xFC, 0xFC, 0xFC));
     }
@@ -96,8 +100,9 @@ void CTreeListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 
     painter->save();
     painter->setFont(option.font);
-    painter->setPen(selected ? option.palette.color(QPalette::HighlightedText)
-                             : option.palette.color(QPalette::WindowText));
+    painter->setPen(selected ? selection.text : option.palette.color(QPalette::WindowText));
+    // Fitted to the label's own width: the 23 pixels more that the old measure allowed let the end of
+    // a long name run past the label, where it was cut off without its "...".
     const QString text = Fitted(option.font, index.data(Qt::DisplayRole).toString(), label.width());
     painter->drawText(label.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                       text);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QPalette>
 #include <QStyledItemDelegate>
 
 class CTreeListCtrl;
@@ -12,7 +14,6 @@ class CTreeListDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 public:
-    static constexpr unsigned kUnfocusedSelection = 0xC2C2C2;
     static constexpr int kLabelMargin = 4;
     static constexpr int kMaxFittedLength = 259;
 
@@ -25,6 +26,14 @@ public:
     // The label as drawn in `width` pixels: unchanged when margin + its width fits, else the longest
     // prefix (never splitting a character) + "..." that fits, at least one character, at most 259 long.
     static QString FitText(const QFontMetrics& fm, const QString& text, int width, int margin);
+
+    struct SelectionLook
+    {
+        QColor fill, text;
+    };
+    // A selected row's fill and text: the active highlight whatever the focus and whether the window
+    // is active, so the pair stays readable (the inactive pair of a style can be white on light grey).
+    static SelectionLook SelectionColors(const QPalette& palette);
 
 private:
     // FitText for a painted label, remembered per text while the width and the font stay.

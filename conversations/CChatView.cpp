@@ -230,14 +230,19 @@ void CChatView::AddLine(const QString& name, const QString& text, const CFontInf
     body.replace('\r', '\n');
     QTextCursor c(document());
     c.movePosition(QTextCursor::End);
-    // The name keeps the format in effect at the end of the view, without a link.
-    QTextCharFormat nameFormat = c.charFormat();
-    nameFormat.setAnchor(false);
-    nameFormat.setAnchorHref(QString());
+    // One edit block: the document lays the new line out once, not once per insert and link.
+    c.beginEditBlock();
+    // The name line is in the view's own format: the format at the end of the view would be the
+    // previous sender's font and colour, so one coloured bold text would make every later name
+    // line coloured bold.
+    QTextCharFormat nameFormat;
+    nameFormat.setFont(document()->defaultFont());
+    nameFormat.setForeground(palette().text());
     c.insertText(prefix, nameFormat);
     const int textStart = EndPosition();
     c.insertText(' ' + body + '\n', fontformat::ToCharFormat(font));
     LinkAddresses(textStart, EndPosition());
+    c.endEditBlock();
     moveCursor(QTextCursor::End);
 }
 

@@ -103,7 +103,8 @@ public:
 
     // IChattingWindow
     std::string GetPeerID() const override;
-    std::uint32_t GetConfID() const override { return m_uiConfID; }
+    // The ConfID of the window's current session (an accepted invitation may have changed it).
+    std::uint32_t GetConfID() const override { return m_peerInfo.m_uiConfID; }
     void UpdateUserStatus(std::string_view id, std::string_view nickName, int status,
                           int blockingFlag) override;
     void UpdateMyStatus(int status) override;
@@ -305,6 +306,7 @@ private:
     std::vector<CClientInfo> ConnectedRecords() const;
     std::vector<std::string> FilterReInviteIDs(const std::vector<std::string>& ids,
                                                const std::string& inviterID) const;
+    void TakeImInvitation(const CClientInfo& inviter);
     void AcceptImInvite(const CClientInfo& inviter);
     void RefuseImInvite(const CClientInfo& inviter);
     void FillInvitePicker(CInviteDlg& picker) const;

@@ -183,6 +183,7 @@ void CChattingDlg::SetHandleImInvite(std::uint32_t inviteType, const std::vector
             RefuseImInvite(inviter);
             return;
         }
+        TakeImInvitation(inviter);
         AddConnectedParty(inviterID, static_cast<std::uint32_t>(inviter.m_nCliType));
         AddNoticeText(QStringLiteral("%1님이 초대 했습니다.").arg(Q(GetPartyName(inviterID))));
         m_host.SetAck(static_cast<std::uint32_t>(inviter.m_nInviteType), 1, kSFIM, inviter, m_myInfo, 1);
@@ -205,8 +206,15 @@ void CChattingDlg::SetHandleImInvite(std::uint32_t inviteType, const std::vector
     }
 }
 
+// The accepted invitation's session (ConfID, request key, invite type) becomes the window's.
+void CChattingDlg::TakeImInvitation(const CClientInfo& inviter)
+{
+    SetInviteData(CChatOpenInfo{m_openInfo.m_szLocalID, 1, kSFIM}, inviter);
+}
+
 void CChattingDlg::AcceptImInvite(const CClientInfo& inviter)
 {
+    TakeImInvitation(inviter);
     AddConnectedParty(inviter.GetID(), static_cast<std::uint32_t>(inviter.m_nCliType));
     m_host.SetAck(static_cast<std::uint32_t>(inviter.m_nInviteType), 1, kSFIM, inviter, m_myInfo, 1);
 }

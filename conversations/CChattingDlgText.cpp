@@ -6,6 +6,7 @@
 #include "common/WriteLog.h"
 #include "conversations/CChatView.h"
 #include "conversations/FontFormat.h"
+#include "conversations/SendableText.h"
 
 #include <QApplication>
 #include <QTextCursor>
@@ -24,6 +25,17 @@ QString Q(std::string_view cp949)
 void CChattingDlg::SendText()
 {
     const CFontInfo font = m_fontInfo;
+    // A character the peers' code page cannot carry would arrive as "?": the text is not sent, stays
+    // in the input box, and a notice names the characters.
+    const QString refused = sendable::UnsendableCharacters(m_pInput->toPlainText());
+    if (!refused.isEmpty()) {
+        AddNoticeText(
+            QStringLiteral("보낼 수 없는 문자가 있어 전송하지 않았습니다: %1  이 문자를 지우고 다시 "
+                           "보내 주세요.")
+                .arg(refused));
+        m_pInput->setFocus();
+        return;
+    }
     const std::string text = cp949::Cut(cp949::FromQString(m_pInput->toPlainText()), kMaxTextBytes);
     if (text.empty()) {
         return;

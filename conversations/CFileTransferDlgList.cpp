@@ -22,10 +22,12 @@ bool CFileTransferDlgList::Remove(std::uint32_t key)
         std::find_if(m_items.begin(), m_items.end(), [key](const auto& d) { return d->Key() == key; });
     if (it == m_items.end())
         return false;
-    // Taken out of the list first: ending the transfer must not find it again.
+    // Taken out of the list first: ending the transfer must not find it again. Deleted once control
+    // is back in the event loop, since the window's own report may be on the call stack.
     std::unique_ptr<CFileTransferDlg> dlg = std::move(*it);
     m_items.erase(it);
     dlg->EndTransfer();
+    dlg.release()->deleteLater();
     return true;
 }
 

@@ -12,7 +12,8 @@ class CFileTransferDlgList
 public:
     CFileTransferDlg* Find(std::uint32_t key) const;
     void AddListItem(std::unique_ptr<CFileTransferDlg> dlg);
-    // Unlinks and deletes the window of that key: true when there was one.
+    // Unlinks the window of that key, ends its transfer and deletes it from the event loop (it may be
+    // reporting its close): true when there was one.
     bool Remove(std::uint32_t key);
     // Ends every transfer and deletes every window.
     void RemoveAll();

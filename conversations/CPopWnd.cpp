@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
+
 #ifdef TALVORA_HAVE_RESOURCES
 #include "resources/TalvoraResources.h"
 #endif
@@ -64,8 +66,12 @@ CPopWnd::CPopWnd(const QString& text, QWidget* chatWindow, const QString& userId
     setAttribute(Qt::WA_DeleteOnClose);
     setCursor(Qt::PointingHandCursor);
     setAutoFillBackground(false);
-    // The skin is looked up in the current folder; without it the popup is plain white.
+    // A "frame.bmp" in the current folder is the skin; without one, the program's own.
     m_skin = QPixmap(QDir::current().filePath(QStringLiteral("frame.bmp")));
+#ifdef TALVORA_HAVE_RESOURCES
+    if (m_skin.isNull())
+        m_skin = QPixmap(QStringLiteral(":/res/frame.png"));
+#endif
 #ifdef TALVORA_HAVE_RESOURCES
     m_icon = QPixmap(TalvoraResources::BitmapPath(kIconId));
 #endif
@@ -159,6 +165,16 @@ QStringList CPopWnd::TextLines() const
     return lines;
 }
 
+QRect CPopWnd::IconRect(const QSize& icon)
+{
+    // The program icon is 64 pixels: drawn as it is from 94,68 three quarters of it would lie outside
+    // the 140 x 114 popup. It is scaled down to the room the skin leaves it, a small icon kept as it is.
+    const int room =
+        std::min(kSkinRect.right() + 1 - kIconPos.x(), kSkinRect.bottom() + 1 - kIconPos.y()) - 4;
+    const int side = std::min({icon.width(), icon.height(), room});
+    return QRect(kIconPos, QSize(side, side));
+}
+
 void CPopWnd::paintEvent(QPaintEvent* event)
 {
     Q_UNUSED(event);
@@ -168,7 +184,8 @@ void CPopWnd::paintEvent(QPaintEvent* event)
         p.drawPixmap(kSkinRect, m_skin);
     }
     if (!m_icon.isNull()) {
-        p.drawPixmap(kIconPos, m_icon);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawPixmap(IconRect(m_icon.size()), m_icon);
     }
     p.setFont(TextFont());
     p.setPen(Qt::black);

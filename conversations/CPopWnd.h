@@ -44,6 +44,8 @@ public:
 
     // The taskbar side, read from the work area (the screen without the taskbar) and the screen.
     static Mode ChooseMode(const QRect& workArea, const QRect& screen);
+    // Where the program icon of that size is drawn: at 94,68, within the room the skin leaves.
+    static QRect IconRect(const QSize& icon);
     // Where a popup opens; prevEdge is the stack edge of the newest open popup. A popup that would
     // leave the work area starts again at the taskbar edge.
     static Placement Place(Mode mode, const QRect& workArea, std::optional<int> prevEdge);

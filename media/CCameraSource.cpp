@@ -32,19 +32,24 @@ void CCameraSource::ConvertRGB(const std::uint8_t* bgr, std::uint8_t* yuv)
     std::uint8_t* cbPlane = yuv + kLumaBytes;
     std::uint8_t* crPlane = cbPlane + kChromaBytes;
     // Input rows run bottom-up and are written from the bottom of the output upwards, so each chroma
-    // sample ends up with the upper row's right-hand pixel of its 2 x 2 block.
+    // sample ends up with the upper row's right-hand pixel of its 2 x 2 block: only that pixel's
+    // chroma is computed.
     for (int row = 0; row < kHeight; ++row) {
         const std::uint8_t* in = bgr + static_cast<std::size_t>(row) * kWidth * 3;
         const int y = kHeight - 1 - row;
-        for (int x = 0; x < kWidth; ++x) {
-            const int b = in[x * 3];
-            const int g = in[x * 3 + 1];
-            const int r = in[x * 3 + 2];
-            yuv[static_cast<std::size_t>(y) * kWidth + x] =
-                static_cast<std::uint8_t>((11 * b + 59 * g + 30 * r) / 100);
-            const std::size_t c = static_cast<std::size_t>(y / 2) * kChromaWidth + x / 2;
-            cbPlane[c] = static_cast<std::uint8_t>((50 * b - 17 * r - 33 * g + 12800) / 100);
-            crPlane[c] = static_cast<std::uint8_t>((50 * r - 8 * b - 42 * g + 12800) / 100);
+        std::uint8_t* luma = yuv + static_cast<std::size_t>(y) * kWidth;
+        for (int x = 0; x < kWidth; ++x, in += 3)
+            luma[x] = static_cast<std::uint8_t>((11 * in[0] + 59 * in[1] + 30 * in[2]) / 100);
+        if (y % 2)
+            continue;
+        in = bgr + static_cast<std::size_t>(row) * kWidth * 3 + 3;
+        const std::size_t c = static_cast<std::size_t>(y / 2) * kChromaWidth;
+        for (int x = 0; x < kChromaWidth; ++x, in += 6) {
+            const int b = in[0];
+            const int g = in[1];
+            const int r = in[2];
+            cbPlane[c + x] = static_cast<std::uint8_t>((50 * b - 17 * r - 33 * g + 12800) / 100);
+            crPlane[c + x] = static_cast<std::uint8_t>((50 * r - 8 * b - 42 * g + 12800) / 100);
         }
     }
 }

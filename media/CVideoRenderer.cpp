@@ -4,6 +4,7 @@
 #include "media/SessionType.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -14,6 +15,51 @@ std::uint8_t Clamp16(int v)
     if (v < 65536)
         return 0;
     return static_cast<std::uint8_t>((v >> 16) & 0xFF);
+}
+
+// The fixed-point terms of the conversion, one table per term.
+struct Terms
+{
+    std::array<int, 256> luma{};
+    std::array<int, 256> redCr{};
+    std::array<int, 256> greenCr{};
+    std::array<int, 256> greenCb{};
+    std::array<int, 256> blueCb{};
+
+    Terms()
+    {
+        for (int v = 0; v < 256; ++v) {
+            luma[v] = (std::max(v, 16) - 16) * 76310;
+            redCr[v] = 104635 * (v - 128);
+            greenCr[v] = -53294 * (v - 128);
+            greenCb[v] = -25690 * (v - 128);
+            blueCb[v] = 132278 * (v - 128);
+        }
+    }
+};
+
+const Terms& Table()
+{
+    static const Terms terms;
+    return terms;
+}
+
+// Pixels [x0, x1) of row y into out (the image row), two at a time where they share chroma.
+void ConvertRow(const VideoPicture& picture, const std::uint8_t* cbPlane, const std::uint8_t* crPlane, int y,
+                int x0, int x1, std::uint8_t* out)
+{
+    const Terms& t = Table();
+    const std::uint8_t* luma = picture.Y() + static_cast<std::size_t>(y) * picture.width;
+    const std::size_t chromaRow = static_cast<std::size_t>(y / 2) * (picture.width / 2);
+    for (int x = x0; x < x1; ++x) {
+        const int cb = cbPlane[chromaRow + x / 2];
+        const int cr = crPlane[chromaRow + x / 2];
+        const int k = t.luma[luma[x]];
+        std::uint8_t* p = out + x * 3;
+        p[0] = Clamp16(k + t.blueCb[cb]);
+        p[1] = Clamp16(k + t.greenCr[cr] + t.greenCb[cb]);
+        p[2] = Clamp16(k + t.redCr[cr]);
+    }
 }
 
 } // namespace
@@ -36,7 +82,7 @@ void CVideoRenderer::ConvertPixel(int y, int cb, int cr, std::uint8_t out[3])
     out[2] = Clamp16(k + 104635 * (cr - 128));
 }
 
-CVideoImage CVideoRenderer::Convert(const VideoPicture& picture, int slot) const
+CVideoImage CVideoRenderer::EmptyImage(const VideoPicture& picture, int slot) const
 {
     CVideoImage image;
     image.slot = slot;
@@ -49,24 +95,83 @@ CVideoImage CVideoRenderer::Convert(const VideoPicture& picture, int slot) const
     image.width = std::min(kRowWidth, picture.width);
     image.height = picture.height;
     image.bgr.resize(static_cast<std::size_t>(image.width) * image.height * 3);
+    return image;
+}
+
+CVideoImage CVideoRenderer::Convert(const VideoPicture& picture, int slot) const
+{
+    CVideoImage image = EmptyImage(picture, slot);
     const std::uint8_t* cb = m_chromaOrder ? picture.Cb() : picture.Cr();
     const std::uint8_t* cr = m_chromaOrder ? picture.Cr() : picture.Cb();
-    const int chromaWidth = picture.width / 2;
-    for (int y = 0; y < image.height; ++y) {
-        std::uint8_t* out = image.bgr.data() + static_cast<std::size_t>(y) * image.width * 3;
-        const std::uint8_t* luma = picture.Y() + static_cast<std::size_t>(y) * picture.width;
-        const std::size_t chromaRow = static_cast<std::size_t>(y / 2) * chromaWidth;
-        for (int x = 0; x < image.width; ++x)
-            ConvertPixel(luma[x], cb[chromaRow + x / 2], cr[chromaRow + x / 2], out + x * 3);
-    }
+    for (int y = 0; y < image.height; ++y)
+        ConvertRow(picture, cb, cr, y, 0, image.width,
+                   image.bgr.data() + static_cast<std::size_t>(y) * image.width * 3);
     return image;
+}
+
+void CVideoRenderer::ConvertBlock(const VideoPicture& picture, int bx, int by, CVideoImage& image) const
+{
+    const std::uint8_t* cb = m_chromaOrder ? picture.Cb() : picture.Cr();
+    const std::uint8_t* cr = m_chromaOrder ? picture.Cr() : picture.Cb();
+    const int x0 = bx * kBlock;
+    const int x1 = std::min(x0 + kBlock, image.width);
+    const int y1 = std::min((by + 1) * kBlock, image.height);
+    for (int y = by * kBlock; y < y1; ++y)
+        ConvertRow(picture, cb, cr, y, x0, x1,
+                   image.bgr.data() + static_cast<std::size_t>(y) * image.width * 3);
+}
+
+bool CVideoRenderer::BlockChanged(const VideoPicture& a, const VideoPicture& b, int bx, int by)
+{
+    const int w = a.width;
+    for (int y = by * kBlock; y < (by + 1) * kBlock && y < a.height; ++y)
+        if (std::memcmp(a.Y() + static_cast<std::size_t>(y) * w + bx * kBlock,
+                        b.Y() + static_cast<std::size_t>(y) * w + bx * kBlock, kBlock))
+            return true;
+    const int cw = w / 2;
+    const int half = kBlock / 2;
+    for (int y = by * half; y < (by + 1) * half && y < a.height / 2; ++y) {
+        const std::size_t at = static_cast<std::size_t>(y) * cw + bx * half;
+        if (std::memcmp(a.Cb() + at, b.Cb() + at, half) || std::memcmp(a.Cr() + at, b.Cr() + at, half))
+            return true;
+    }
+    return false;
+}
+
+void CVideoRenderer::Remember(const VideoPicture& picture, SlotImage& cache) const
+{
+    cache.shown.width = picture.width;
+    cache.shown.height = picture.height;
+    cache.shown.yuv.assign(picture.yuv.begin(), picture.yuv.end());
 }
 
 void CVideoRenderer::Draw(const VideoPicture& picture, int slot)
 {
-    if (m_window == nullptr || picture.yuv.empty())
+    if (m_window == nullptr || picture.yuv.empty() || slot < 0 || slot >= kSlots)
         return;
     if (m_manager != nullptr && !m_manager->GetVideoDraw())
         return;
-    m_window->OnVideoImage(Convert(picture, slot));
+    SlotImage& cache = m_slots[slot];
+    const bool sameSize = cache.shown.width == picture.width && cache.shown.height == picture.height &&
+                          cache.shown.yuv.size() == picture.yuv.size();
+    if (!sameSize || picture.width % kBlock || picture.height % kBlock) {
+        cache.image = Convert(picture, slot);
+        cache.convertedBlocks = -1; // all of it
+    } else {
+        cache.convertedBlocks = 0;
+        const int columns = (cache.image.width + kBlock - 1) / kBlock;
+        for (int by = 0; by < picture.height / kBlock; ++by)
+            for (int bx = 0; bx < columns; ++bx)
+                if (BlockChanged(picture, cache.shown, bx, by)) {
+                    ConvertBlock(picture, bx, by, cache.image);
+                    ++cache.convertedBlocks;
+                }
+    }
+    Remember(picture, cache);
+    m_window->OnVideoImage(cache.image);
+}
+
+int CVideoRenderer::GetConvertedBlocks(int slot) const
+{
+    return slot >= 0 && slot < kSlots ? m_slots[slot].convertedBlocks : 0;
 }

@@ -2,12 +2,16 @@
 
 void H261BitWriter::Put(uint32_t value, int bits)
 {
-    for (int i = bits - 1; i >= 0; --i) {
-        if ((m_bits & 7) == 0)
+    // As many bits at a time as the current byte has room for.
+    while (bits > 0) {
+        const int used = static_cast<int>(m_bits & 7);
+        if (used == 0)
             m_bytes.push_back(0);
-        if ((value >> i) & 1u)
-            m_bytes.back() |= static_cast<uint8_t>(0x80u >> (m_bits & 7));
-        ++m_bits;
+        const int n = bits < 8 - used ? bits : 8 - used;
+        const uint32_t chunk = (value >> (bits - n)) & ((1u << n) - 1);
+        m_bytes.back() |= static_cast<uint8_t>(chunk << (8 - used - n));
+        m_bits += static_cast<size_t>(n);
+        bits -= n;
     }
 }
 

@@ -1,13 +1,13 @@
 #include "net/CPrCall.h"
 
 #include "common/WriteLog.h"
-#include "platform/sys/CBlockingSocket.h"
 #include "net/CByteStream.h"
 #include "net/CLinkMetaTypes.h"
 #include "net/CPrRecvThread.h"
 #include "net/IPRHandler.h"
 #include "net/PRAuthenticationMessages.h"
 #include "net/PRType.h"
+#include "platform/sys/CBlockingSocket.h"
 
 #include <sys/socket.h>
 
@@ -83,7 +83,11 @@ int CPrCall::SendRaw(const CByteStream& stream)
     const int length = static_cast<int>(stream.Size());
     if (length == 0)
         return 1;
-    return m_socket->Send(stream.Data(), length) == length ? 1 : -1;
+    if (m_socket->Send(stream.Data(), length, kSendTimeoutMs) == length)
+        return 1;
+    // Half a request may be out: the link is lost, and the woken receive thread reports it.
+    m_socket->CancelBlocking();
+    return -1;
 }
 
 int CPrCall::Disconnect()

@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-// A PR list: u32 count, then the elements in turn. The list owns its elements. Serialize writes
-// the number of elements held as the count. Deserialize replaces the elements: it reads the count,
-// then one element at a time, and stops with false at the first element the stream cannot fill,
-// keeping the whole elements read before it. A count is never trusted for memory: elements are
-// made only as the bytes arrive.
+// A PR list: u32 count, then the elements in turn; it is always a message's last field. The list owns
+// its elements. Serialize writes the number of elements held as the count. Deserialize replaces the
+// elements: it reads the count (false when even that is missing), then one element at a time, and
+// ends the list at the first element the stream cannot fill, keeping the whole elements read before
+// it. A count is never trusted for memory: elements are made only as the bytes arrive.
 template <class Element> class PRList : public PRMessage
 {
 public:
@@ -45,7 +45,7 @@ public:
         for (std::uint32_t i = 0; i < count; ++i) {
             Element element;
             if (!element.Deserialize(stream))
-                return false;
+                break;
             m_elements.push_back(std::move(element));
         }
         return true;

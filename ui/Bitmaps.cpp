@@ -35,4 +35,20 @@ QList<QPixmap> LoadStrip(int id, int cellWidth, int cellHeight, COLORREF maskCol
     return CutStrip(Load(id), cellWidth, cellHeight, maskColor);
 }
 
+QPixmap Faded(const QPixmap& face)
+{
+    if (face.isNull())
+        return {};
+    QImage image = face.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            // Halfway to white from the grey of the pixel.
+            const int grey = (qGray(line[x]) + 255 * 3) / 4 - 12;
+            line[x] = qRgba(grey, grey, grey + 6, qAlpha(line[x]));
+        }
+    }
+    return QPixmap::fromImage(image);
+}
+
 } // namespace Bitmaps

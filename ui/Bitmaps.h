@@ -19,4 +19,7 @@ QPixmap Load(int id);
 QList<QPixmap> LoadStrip(int id, int cellWidth, int cellHeight, COLORREF maskColor);
 QList<QPixmap> CutStrip(const QPixmap& strip, int cellWidth, int cellHeight, COLORREF maskColor);
 
+// The disabled look of a face that has none of its own: grey, lightened, keeping its alpha.
+QPixmap Faded(const QPixmap& face);
+
 } // namespace Bitmaps

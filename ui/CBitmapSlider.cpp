@@ -91,3 +91,25 @@ void CBitmapSlider::mouseReleaseEvent(QMouseEvent* event)
         update();
     }
 }
+
+bool CBitmapSlider::event(QEvent* event)
+{
+    // The mouse can be lost without a release: a box opens, the window loses activation, the slider
+    // is hidden. Only the capture was released before, so the thumb stayed drawn pressed until the next
+    // release; now the press ends with it.
+    switch (event->type()) {
+    case QEvent::UngrabMouse:
+    case QEvent::WindowDeactivate:
+    case QEvent::Hide:
+        if (m_bPressed || m_bButtonDown) {
+            m_bPressed = false;
+            m_bButtonDown = false;
+            setSliderDown(false);
+            update();
+        }
+        break;
+    default:
+        break;
+    }
+    return QSlider::event(event);
+}

@@ -21,7 +21,7 @@ bool CHoverButton::LoadBitmaps(int normalId, int hoverId, int disabledId, int pr
         ok = ok && !pixmap.isNull();
         return pixmap;
     };
-    m_normal = m_hover = m_disabled = m_pressed = QPixmap();
+    m_normal = m_hover = m_disabled = m_pressed = m_disabledLook = QPixmap();
     const QPixmap normal = Bitmaps::Load(normalId);
     if (normal.isNull()) {
         update();
@@ -42,6 +42,8 @@ bool CHoverButton::SetBitmaps(const QPixmap& normal, const QPixmap& hover, const
     m_hover = hover;
     m_disabled = disabled;
     m_pressed = pressed;
+    const bool ownLook = !disabled.isNull() && disabled.toImage() != normal.toImage();
+    m_disabledLook = ownLook ? disabled : Bitmaps::Faded(normal);
     updateGeometry();
     update();
     return !normal.isNull();
@@ -81,7 +83,7 @@ const QPixmap& CHoverButton::FacePixmap() const
     // A state without its own bitmap shows the normal one.
     switch (CurrentFace()) {
     case DisabledFace:
-        return m_disabled.isNull() ? m_normal : m_disabled;
+        return m_disabledLook.isNull() ? m_normal : m_disabledLook;
     case PressedFace:
         return m_pressed.isNull() ? m_normal : m_pressed;
     case HoverFace:

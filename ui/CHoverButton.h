@@ -75,6 +75,9 @@ private:
     QPixmap m_hover;
     QPixmap m_disabled;
     QPixmap m_pressed;
+    // What a disabled button shows: its disabled bitmap, or a faded normal one when it has none
+    // or its disabled bitmap is the normal one (so a disabled button never looks enabled).
+    QPixmap m_disabledLook;
     QString m_strToolTip;
     bool m_bToolTipOn = false;
     bool m_bHot = false;

@@ -82,6 +82,24 @@ QPixmap CIconMenu::Embossed(const QPixmap& image)
     return out;
 }
 
+QPixmap CIconMenu::CheckMarked(const QPixmap& image)
+{
+    if (image.isNull())
+        return {};
+    QPixmap out = image;
+    QPainter p(&out);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal s = image.width() / 16.0;
+    const QRectF badge(8.5 * s, 8.5 * s, 7 * s, 7 * s);
+    p.setPen(QPen(QColor(46, 120, 60), 1));
+    p.setBrush(Qt::white);
+    p.drawEllipse(badge);
+    p.setPen(QPen(QColor(46, 140, 70), 1.6 * s, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(
+        QPolygonF({QPointF(10 * s, 12 * s), QPointF(11.7 * s, 13.6 * s), QPointF(14.2 * s, 10.4 * s)}));
+    return out;
+}
+
 QAction* CIconMenu::AppendItem(int commandId, const QString& text)
 {
     QAction* action = addAction(text);
@@ -98,7 +116,10 @@ void MakeMenuOwnerDraw(QMenu* menu)
             continue;
         const int id = action->data().toInt();
         const QPixmap normal = ImageOf(CIconMenu::FindImage(id, false));
-        const QPixmap checked = ImageOf(CIconMenu::FindImage(id, true));
+        QPixmap checked = ImageOf(CIconMenu::FindImage(id, true));
+        // Without a checked image a checked item would show no image at all, and nothing would mark it.
+        if (checked.isNull())
+            checked = CIconMenu::CheckMarked(normal);
         if (normal.isNull() && checked.isNull()) {
             action->setIcon(QIcon());
             continue;

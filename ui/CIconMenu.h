@@ -34,6 +34,9 @@ public:
 
     // Grey silhouette with a white copy one pixel right and down.
     static QPixmap Embossed(const QPixmap& image);
+    // The look of a checked item whose record has no checked image: its normal image with a check
+    // mark in the lower right corner, so the checked item is told apart from the others.
+    static QPixmap CheckMarked(const QPixmap& image);
 
     // Adds an item carrying its command id.
     QAction* AppendItem(int commandId, const QString& text);

@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 SkinFrameBitmaps SkinFrameBitmaps::Load(const std::array<int, Count>& ids)
 {
     SkinFrameBitmaps tiles;
@@ -15,6 +17,22 @@ SkinFrameBitmaps SkinFrameBitmaps::Load(const std::array<int, Count>& ids)
 SkinFrameBitmaps SkinFrameBitmaps::LoadDefault()
 {
     return Load({672, 671, 670, 680, 678, 677, 679, 681});
+}
+
+const SkinFrameBitmaps& SkinFrameBitmaps::Default()
+{
+    static const SkinFrameBitmaps tiles = LoadDefault();
+    return tiles;
+}
+
+QMargins SkinFrameBitmaps::ClientMargins() const
+{
+    const auto w = [this](Tile t) { return pixmaps[t].width(); };
+    const auto h = [this](Tile t) { return pixmaps[t].height(); };
+    // The top band is as deep as the top-left corner under the dialog's caption, the sides as wide
+    // as their edge tiles, the bottom as deep as the bottom edge.
+    return QMargins(std::max(w(Left), 0), std::max({h(TopLeft), h(Top), 0}), std::max(w(Right), 0),
+                    std::max(h(Bottom), 0));
 }
 
 std::array<QSize, SkinFrameBitmaps::Count> SkinFrameBitmaps::Sizes() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMargins>
 #include <QPixmap>
 #include <QRect>
 #include <array>
@@ -30,8 +31,13 @@ struct SkinFrameBitmaps
     static SkinFrameBitmaps Load(const std::array<int, Count>& ids);
     // The frame of the small dialogs and the conference window.
     static SkinFrameBitmaps LoadDefault();
+    // The same, loaded once (after the application object exists) and kept.
+    static const SkinFrameBitmaps& Default();
 
     std::array<QSize, Count> Sizes() const;
+    // How far the frame reaches into the client area on each side: where a dialog's controls may
+    // begin without being painted over.
+    QMargins ClientMargins() const;
 };
 
 struct SkinFramePlacement

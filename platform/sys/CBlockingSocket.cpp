@@ -154,7 +154,7 @@ void CBlockingSocket::CloseDescriptors()
     }
 }
 
-int CBlockingSocket::Send(const void* buffer, int length)
+int CBlockingSocket::Send(const void* buffer, int length, int timeoutMs)
 {
     if (m_socket < 0 || buffer == nullptr || length <= 0)
         return 0;
@@ -172,7 +172,7 @@ int CBlockingSocket::Send(const void* buffer, int length)
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else if (n < 0 && WouldBlock(errno)) {
-            const Ready r = WaitFor(POLLOUT, -1);
+            const Ready r = WaitFor(POLLOUT, timeoutMs);
             if (r != Ready::Yes)
                 return FailWait(r);
         } else {

@@ -17,6 +17,7 @@ void DrawPanelArt();
 void DrawLoginArt();
 void DrawContactArt();
 void DrawPopupArt();
+void DrawConferenceArt();
 } // namespace artgen
 
 int main(int argc, char** argv)
@@ -38,5 +39,6 @@ int main(int argc, char** argv)
     artgen::DrawLoginArt();
     artgen::DrawContactArt();
     artgen::DrawPopupArt();
+    artgen::DrawConferenceArt();
     return 0;
 }

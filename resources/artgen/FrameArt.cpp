@@ -71,9 +71,9 @@ void EditStrip()
 void SkinFrame()
 {
     const int W = 300, H = 200;
-    // Opaque: the tiles are copied, and the client colour is the dialogs' own.
+    // Opaque: the tiles are copied, and the client colour is the dialogs' own, RGB(241, 243, 255).
     QImage frame = Canvas(W, H);
-    frame.fill(kPanel);
+    frame.fill(QColor(241, 243, 255));
     QPainter p;
     Begin(p, frame);
     QPainterPath outer;

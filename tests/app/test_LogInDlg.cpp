@@ -1,15 +1,19 @@
 #include "app/CLogInDlg.h"
 #include "app/CMessengerDlg.h"
+#include "app/CNickNameDlg.h"
 #include "app/FakeLinks.h"
 #include "common/CRegSettings.h"
+#include "common/Cp949.h"
 #include "net/CTextCipher.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -113,6 +117,25 @@ INSTANTIATE_TEST_SUITE_P(
         AutoCase{"AfterLogOut", true, "demo1", true, 0, false, "아이디와 암호를 입력 하세요...."}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The buttons wear their faces at the faces' sizes: the log-in button is the wide one, the close button
+// the narrow one beside it; each answers a click of the mouse.
+TEST_F(LogInPanel, ButtonsHaveTheirFacesSizesAndAnswerTheMouse)
+{
+    Make();
+    Panel()->MoveLayout(0, 0, 246, 312);
+    QAbstractButton* logIn = Panel()->LogInButton();
+    QAbstractButton* close = Panel()->CloseButton();
+    EXPECT_EQ(logIn->size(), QSize(93, 30));
+    EXPECT_EQ(close->size(), QSize(42, 30));
+    EXPECT_EQ(Panel()->JoinButton()->size(), QSize(146, 28));
+    EXPECT_GT(close->x(), logIn->geometry().right()) << "side by side, not overlapping";
+    EXPECT_TRUE(logIn->text().isEmpty()) << "a face, not a labelled fallback";
+
+    QSignalSpy closing(Panel(), &CLogInDlg::CloseRequested);
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_EQ(closing.count(), 1);
+}
+
 TEST_F(LogInPanel, ClickDuringThePendingSecondIsIgnored)
 {
     m_keyringText = QString::fromStdString(CTextCipher().Encrypt("pw1"));
@@ -152,7 +175,7 @@ TEST_F(LogInPanel, TwentiethCharacterIsRefused)
 TEST_F(LogInPanel, LogInSavesTheChoicesAndKeepsThePasswordOnlyInTheKeyring)
 {
     Make();
-    ASSERT_TRUE(Panel()->SavePasswordBox()->isVisibleTo(Panel()));
+    ASSERT_TRUE(Panel()->SavePasswordBox()->isEnabled());
     Panel()->IdEdit()->setText("demo1");
     Panel()->PasswordEdit()->setText("pw1");
     Panel()->SavePasswordBox()->setChecked(true);
@@ -187,7 +210,10 @@ TEST_F(LogInPanel, WithoutAKeyringSavingIsNotOffered)
 {
     m_keyring = false;
     Make();
-    EXPECT_FALSE(Panel()->SavePasswordBox()->isVisibleTo(Panel()));
+    // The box stays in view, disabled, and says why.
+    EXPECT_TRUE(Panel()->SavePasswordBox()->isVisibleTo(Panel()));
+    EXPECT_FALSE(Panel()->SavePasswordBox()->isEnabled());
+    EXPECT_TRUE(Panel()->SavePasswordBox()->toolTip().contains(QStringLiteral("키링")));
     Panel()->IdEdit()->setText("demo1");
     Panel()->PasswordEdit()->setText("pw1");
     Panel()->SavePasswordBox()->setChecked(true);
@@ -227,6 +253,49 @@ TEST_F(LogInPanel, OneArgumentOrFiveDoNotLogIn)
     Make({"a", "b", "c", "d", "e"});
     EXPECT_FALSE(m_dlg->Core().IsAttemptRunning());
     EXPECT_TRUE(Panel()->LogInButton()->isEnabled());
+}
+
+// Types the text key by key, as an input method hands it to the edit.
+void Type(QLineEdit* edit, const QString& text)
+{
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(edit, &press);
+    }
+}
+
+// Typed Korean counts two bytes a syllable: the fields stop at their CP949 width, so a password of 14
+// syllables can no longer encipher past the 128-byte field of the authentication request.
+TEST(TextLimits, EditsStopAtTheirWidthInCp949Bytes)
+{
+    CLogInDlg panel(CLogInDlg::Context{}, 0, nullptr);
+    CNickNameDlg nick;
+    const struct
+    {
+        const char* name;
+        QLineEdit* edit;
+        std::size_t bytes;
+    } cases[] = {
+        {"ID", panel.IdEdit(), 19},
+        {"password", panel.PasswordEdit(), 19},
+        {"nickname", nick.NickNameEdit(), 255},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.edit->clear();
+        Type(c.edit, QString(200, QChar(0xAC00)));
+        EXPECT_EQ(cp949::FromQString(c.edit->text()).size(), c.bytes - c.bytes % 2) << "whole syllables only";
+        c.edit->clear();
+        Type(c.edit, QString(300, QChar('a')));
+        EXPECT_EQ(cp949::FromQString(c.edit->text()).size(), c.bytes);
+    }
+    panel.IdEdit()->setText("demo1");
+    QSignalSpy requests(&panel, &CLogInDlg::LogInRequested);
+    panel.PasswordEdit()->clear();
+    Type(panel.PasswordEdit(), QString(14, QChar(0xAC00)));
+    panel.OnLogIn(0);
+    ASSERT_EQ(requests.count(), 1);
+    EXPECT_LT(requests.at(0).at(2).toString().size(), 128);
 }
 
 } // namespace

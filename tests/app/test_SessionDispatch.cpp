@@ -220,8 +220,8 @@ TEST_F(SessionDispatchTest, InvitationForAnOpenWindowIsHandedToIt)
     OpenWindow("kim01", 5);
     sessions.OnCSSInvite(Invite(50, 1, 0x20));
     EXPECT_TRUE(made.empty());
-    EXPECT_EQ(journal, (std::vector<std::string>{Str("kim01.InviteData(1,32,kim01,", kConf, ")"),
-                                                 "kim01.ImInvite(1,,kim01)"}));
+    // The window decides; it takes the invitation's session only if it accepts.
+    EXPECT_EQ(journal, (std::vector<std::string>{"kim01.ImInvite(1,,kim01)"}));
 }
 
 TEST_F(SessionDispatchTest, InvitationsThatOpenNoWindow)
@@ -634,10 +634,11 @@ TEST_F(SessionDispatchTest, ExistingWindowIsFoundByConfIDThenIDAndAnsweredByRequ
         const char* call;
     };
     const Case cases[] = {
-        {"kim01", 22, 1, 0x20, lee, "lee02.InviteData(1,32,kim01,22)"}, // ConfID first
-        {"kim01", 99, 1, 0x20, kim, "kim01.InviteData(1,32,kim01,99)"}, // then the ID
-        {"lee02", 0, 0, 256, lee, nullptr},                             // group message: the window
-        {"lee02", 0, 0, 32, nullptr, nullptr},                          // a user request: none
+        {"kim01", 22, 1, 0x20, lee, nullptr},                          // ConfID first
+        {"kim01", 99, 1, 0x20, kim, nullptr},                          // then the ID
+        {"kim01", 99, 1, 0x01, kim, "kim01.InviteData(1,1,kim01,99)"}, // a medium's invitation is stored
+        {"lee02", 0, 0, 256, lee, nullptr},                            // group message: the window
+        {"lee02", 0, 0, 32, nullptr, nullptr},                         // a user request: none
     };
     for (const Case& c : cases) {
         journal.clear();

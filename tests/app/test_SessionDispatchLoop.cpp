@@ -5,6 +5,7 @@
 #include "common/Cp949.h"
 #include "conversations/CChatView.h"
 #include "conversations/CChattingDlg.h"
+#include "net/CTextCipher.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -54,6 +55,7 @@ struct Side
     }
     FakeContext context;
     std::vector<std::uint32_t> sentTypes;
+    std::vector<Bytes> sent;
     std::unique_ptr<CSessionControl> sessions;
 };
 
@@ -78,6 +80,7 @@ protected:
     {
         from.sessions = std::make_unique<CSessionControl>(from.context, [&from, &to](const Bytes& bytes) {
             from.sentTypes.push_back(TypeOf(bytes));
+            from.sent.push_back(bytes);
             QPointer<CSessionControl> target = to.sessions.get();
             QMetaObject::invokeMethod(
                 target, [target, bytes] { Feed(*target, bytes); }, Qt::QueuedConnection);
@@ -172,6 +175,70 @@ TEST_F(SessionLoopTest, ClosingAWindowEndsThePeersSessionAndUnlistsIt)
         return theirs && theirs->ConnectedList().GetCount() == 0;
     }));
     EXPECT_EQ(a.sentTypes.back(), CSSByeMsg::kType);
+}
+
+// An IM invitation from bbb02 as the server relays it to aaa01.
+CSSInviteMsg ImInvitation(std::uint32_t inviteType, std::uint32_t confID)
+{
+    CSSInviteMsg m(CSSInviteMsg::kInvite);
+    m.SetInviteType(inviteType);
+    m.SetCallType(1);
+    m.SetSessionFlag(CSessionControl::SF_IM);
+    m.SetConfID(confID);
+    m.SetRequestKey(9);
+    m.SetCompanyID("comp");
+    m.SetCallerCliType(1);
+    m.SetCallerIDAttach(UserAttach("bbb02"));
+    m.SetCalleeIDAttach(UserAttach("aaa01"));
+    return m;
+}
+
+CSSInstantMsg Instant(std::uint32_t confID, const std::string& from, const std::string& text)
+{
+    CSSInstantMsg m;
+    m.SetConfID(confID);
+    m.SetCompanyID("comp");
+    m.SetCallerID(from);
+    m.SetCalleeID("aaa01");
+    m.SetText(CTextCipher().Encrypt(text));
+    return m;
+}
+
+// A group invitation from a member already in the window is refused, and the window keeps its own
+// session: its next text still goes out with its own ConfID.
+TEST_F(SessionLoopTest, RefusedInvitationLeavesTheWindowItsSession)
+{
+    auto* mine = dynamic_cast<CChattingDlg*>(a.sessions->OpenChatWithUser("bbb02"));
+    ASSERT_NE(mine, nullptr);
+    const std::uint32_t conf = mine->GetConfID();
+    mine->InputBox()->setPlainText(QStringLiteral("hi"));
+    mine->SendText();
+    ASSERT_TRUE(WaitFor([&] { return mine->ConnectedList().GetCount() == 1; }));
+
+    a.sessions->OnCSSInvite(ImInvitation(2, conf + 1000));
+    EXPECT_EQ(a.sentTypes.back(), CSSNackInviteMsg::kType);
+    EXPECT_EQ(mine->GetConfID(), conf);
+    mine->InputBox()->setPlainText(QStringLiteral("again"));
+    mine->SendText();
+    ASSERT_EQ(a.sentTypes.back(), CSSInstantMsg::kType);
+    CSSInstantMsg sent;
+    ASSERT_TRUE(DecodeAs(a.sent.back(), sent));
+    EXPECT_EQ(sent.GetConfID(), conf);
+}
+
+// An accepted invitation gives the window its session: texts of that ConfID find the window.
+TEST_F(SessionLoopTest, AcceptedInvitationIsFoundByItsConfID)
+{
+    auto* mine = dynamic_cast<CChattingDlg*>(a.sessions->OpenChatWithUser("bbb02"));
+    ASSERT_NE(mine, nullptr);
+    const std::uint32_t group = mine->GetConfID() + 1000;
+    a.sessions->OnCSSInvite(ImInvitation(1, group));
+    EXPECT_EQ(a.sentTypes.back(), CSSInviteMsg::kAck);
+    EXPECT_EQ(mine->GetConfID(), group);
+    EXPECT_EQ(a.sessions->ChattingDlgList().FindByConfID(group), mine);
+    // A member the window does not know by ID is found by the session.
+    a.sessions->OnCSSInstant(Instant(group, "ccc03", "from the group"));
+    EXPECT_TRUE(mine->ChatView()->toPlainText().contains(QStringLiteral("from the group")));
 }
 
 } // namespace

@@ -33,14 +33,14 @@ TEST(EbsInputFilter, MasterDragReachesTheSlaveAsClickThenMoves)
 {
     CEbsInputFilter master;
     Play(master, {
-                    {Input::LeftDown, false, true, {{EBS_LBUTTON_DOWN, 4, 5, 0}}},
-                    {Input::Move, false, true, {{EBS_LBUTTON_UP, 4, 5, 0}, {EBS_MOUSE_MOVE, 4, 5, 0}}},
-                    {Input::Move, false, true, {{EBS_MOUSE_MOVE, 4, 5, 0}}},
-                    {Input::LeftUp, false, true, {{EBS_LBUTTON_UP, 4, 5, 0}}},
-                    {Input::Wheel, false, true, {{EBS_MOUSE_WHEEL, 4, 5, 120}}},
-                    {Input::RightButton, false, false, {}},
-                    {Input::Other, false, true, {}},
-                });
+                     {Input::LeftDown, false, true, {{EBS_LBUTTON_DOWN, 4, 5, 0}}},
+                     {Input::Move, false, true, {{EBS_LBUTTON_UP, 4, 5, 0}, {EBS_MOUSE_MOVE, 4, 5, 0}}},
+                     {Input::Move, false, true, {{EBS_MOUSE_MOVE, 4, 5, 0}}},
+                     {Input::LeftUp, false, true, {{EBS_LBUTTON_UP, 4, 5, 0}}},
+                     {Input::Wheel, false, true, {{EBS_MOUSE_WHEEL, 4, 5, 120}}},
+                     {Input::RightButton, false, false, {}},
+                     {Input::Other, false, true, {}},
+                 });
     EXPECT_FALSE(master.IsDragging());
 }
 
@@ -49,17 +49,17 @@ TEST(EbsInputFilter, SlaveSwallowsItsUserAndPassesWhatItReplays)
     CEbsInputFilter slave;
     slave.SetMaster(false);
     Play(slave, {
-                   {Input::LeftDown, false, false, {}},
-                   {Input::LeftDown, true, true, {}},
-                   {Input::LeftUp, true, true, {}},
-                   {Input::LeftUp, false, false, {}},
-                   {Input::Move, false, false, {}},
-                   {Input::Move, true, true, {}},
-                   // The slave's own wheel scrolls its own page and is not sent.
-                   {Input::Wheel, false, true, {}},
-                   {Input::RightButton, true, false, {}},
-                   {Input::Other, false, true, {}},
-               });
+                    {Input::LeftDown, false, false, {}},
+                    {Input::LeftDown, true, true, {}},
+                    {Input::LeftUp, true, true, {}},
+                    {Input::LeftUp, false, false, {}},
+                    {Input::Move, false, false, {}},
+                    {Input::Move, true, true, {}},
+                    // The slave's own wheel scrolls its own page and is not sent.
+                    {Input::Wheel, false, true, {}},
+                    {Input::RightButton, true, false, {}},
+                    {Input::Other, false, true, {}},
+                });
 }
 
 TEST(EbsInputFilter, HandOverChangesTheRulesAtOnce)

@@ -192,6 +192,27 @@ TEST_F(DialogTest, InvitePickerRowsMapToCandidates)
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
 }
 
+// The picker's buttons are face buttons: a click of the mouse on them is what reaches OK and refresh.
+TEST_F(DialogTest, InvitePickerButtonsAnswerTheMouse)
+{
+    CInviteDlg dlg(CInviteDlg::kConference, CInviteDlg::kInstantMessage);
+    dlg.SetBuddyList({MakeContact("a", 2), MakeContact("b", 2)});
+    dlg.show();
+    int refreshes = 0;
+    QObject::connect(&dlg, &CInviteDlg::UMRefreshUserList, &dlg, [&](int) {
+        ++refreshes;
+        dlg.SetBuddyList({MakeContact("a", 2), MakeContact("b", 2)});
+    });
+    QTest::mouseClick(dlg.RefreshButton(), Qt::LeftButton);
+    EXPECT_EQ(refreshes, 1);
+    ASSERT_EQ(dlg.List()->topLevelItemCount(), 2);
+    dlg.List()->topLevelItem(1)->setSelected(true);
+    QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    ASSERT_EQ(dlg.Chosen().size(), 1u);
+    EXPECT_EQ(dlg.Chosen()[0].GetID(), "b");
+}
+
 TEST_F(DialogTest, InviteRefreshAndTitles)
 {
     CInviteDlg dlg(CInviteDlg::kConference, CInviteDlg::kInstantMessage);

@@ -1,9 +1,15 @@
+#include "contacts/CBuddyListCtrl.h"
 #include "contacts/CGroupListCtrl.h"
+#include "contacts/CTreeListDelegate.h"
+#include "contacts/CTreeListModel.h"
 
 #include "ContactFixtures.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMouseEvent>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -102,6 +108,62 @@ TEST_F(GroupViewMouseTest, ClickTogglesGroupAndKeepsSelectionOutsideRows)
     Send(vp, QEvent::MouseButtonPress, QPoint(150, 395), Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(view.SelectedNode(), view.FindBuddyNode("lee"))
         << "a press outside every row keeps the selection";
+}
+
+// A selected row stays readable when the view has no focus and its window is not active: the fill and
+// the text come from the active highlight, not from a light grey with the inactive (white) text.
+TEST_F(GroupViewMouseTest, SelectionStaysReadableWithoutFocus)
+{
+    QPalette palette = view.palette();
+    const QColor blue(40, 60, 170);
+    palette.setColor(QPalette::Active, QPalette::Highlight, blue);
+    palette.setColor(QPalette::Active, QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, QColor(0xE0, 0xE0, 0xE0));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::white);
+    const CTreeListDelegate::SelectionLook look = CTreeListDelegate::SelectionColors(palette);
+    EXPECT_EQ(look.fill, blue);
+    EXPECT_EQ(look.text, QColor(Qt::white));
+
+    view.setPalette(palette);
+    CTreeListNode* kim = view.FindBuddyNode("kim");
+    ASSERT_NE(kim, nullptr);
+    view.selectionModel()->select(view.Model()->IndexOf(kim), QItemSelectionModel::ClearAndSelect);
+    view.clearFocus();
+    const QRect row = view.visualRect(view.Model()->IndexOf(kim));
+    const QImage picture = view.viewport()->grab().toImage();
+    // The far right of the label: fill, no text.
+    EXPECT_EQ(picture.pixelColor(std::min(row.right(), picture.width() - 1) - 3, row.center().y()), blue);
+}
+
+// Both contact views keep a 10-pixel strip beside their rows along the right edge, also after the tree
+// view has laid out its (hidden) header again.
+TEST_F(GroupViewMouseTest, ContactViewsKeepTheirEdgeStrip)
+{
+    CBuddyListCtrl online;
+    online.resize(300, 400);
+    online.Setup(0, 0);
+    online.show();
+    for (CTreeListCtrl* v : {static_cast<CTreeListCtrl*>(&view), static_cast<CTreeListCtrl*>(&online)}) {
+        v->resize(280, 380); // lays the header out again
+        QApplication::processEvents();
+        EXPECT_EQ(v->width() - 1 - v->viewport()->geometry().right(), CTreeListCtrl::kEdgeStripWidth);
+        const QImage picture = v->grab().toImage();
+        const QColor strip = picture.pixelColor(v->width() - 2, v->height() / 2);
+        EXPECT_NE(strip, QColor(0xFC, 0xFC, 0xFC)) << "the strip's bitmap, not the rows' background";
+    }
+}
+
+// Without a "back.bmp" beside the program the views show the program's own watermark; a file that
+// cannot be read leaves a view without one.
+TEST_F(GroupViewMouseTest, WatermarkIsTheProgramsOwnWithoutABackBmp)
+{
+    ASSERT_FALSE(QFile::exists(QCoreApplication::applicationDirPath() + "/back.bmp"));
+    EXPECT_TRUE(view.HasBackground());
+    const QImage picture = view.viewport()->grab().toImage();
+    const QColor corner = picture.pixelColor(picture.width() - 100, picture.height() - 40);
+    EXPECT_NE(corner, QColor(0xFC, 0xFC, 0xFC)) << "the mark shows in the bottom-right corner";
+    EXPECT_FALSE(view.LoadBackground(QStringLiteral("/nonexistent/back.bmp")));
+    EXPECT_FALSE(view.HasBackground());
 }
 
 } // namespace

@@ -182,6 +182,23 @@ TEST_F(ChatViewTest, ChatLinesArePlainTextAndTheFontStartsAtTheText)
     }
 }
 
+TEST_F(ChatViewTest, NameLineIsInTheViewsFormatNotThePreviousTexts)
+{
+    CFontInfo loud;
+    loud.m_dwEffects = CFontInfo::kEffectsBase | CFontInfo::kBold | CFontInfo::kUnderline;
+    loud.m_nSize = 14;
+    loud.m_crColor = 0x0000C0; // red
+    view.AddLine(QString::fromUtf8("하늘[sky01]"), QString::fromUtf8("빨간 굵은 글씨"), loud, true);
+    view.AddLine(QString::fromUtf8("나[me01]"), "plain", CFontInfo(), true);
+    for (int n : {0, 1}) {
+        const QTextCharFormat name = FormatAt(Find(QString::fromUtf8("님의 말씀:"), n));
+        EXPECT_FALSE(name.font().bold()) << n;
+        EXPECT_FALSE(name.font().underline()) << n;
+        EXPECT_EQ(name.foreground().color(), view.palette().text().color()) << n;
+        EXPECT_FALSE(name.isAnchor()) << n;
+    }
+}
+
 TEST_F(ChatViewTest, PeerFontSizeIsClampedForDisplay)
 {
     const std::pair<int, int> cases[] = {

@@ -39,6 +39,40 @@ TEST_F(ChattingDlgTest, FirstTextShowsAtOnceInvitesAndGoesOutAfterTheAck)
     EXPECT_EQ(host.invites.size(), 1u);
 }
 
+// A character the peers' code page cannot carry is refused before anything is sent: the text stays
+// in the input box and a notice names the characters.
+TEST_F(ChattingDlgTest, CharactersCp949CannotCarryAreRefusedBeforeSending)
+{
+    struct Case
+    {
+        const char* typed;
+        const char* named; // the characters the notice names
+    } const cases[] = {
+        {"좋아요 😀", "😀"},
+        {"café olé", "é"},
+        {"😀 and 😀 again ñ", "😀ñ"},
+    };
+    for (const Case& c : cases) {
+        OpenWith("kim01");
+        dlg->AddConnectedParty("kim01", 1);
+        Type(c.typed);
+        dlg->SendText();
+        EXPECT_TRUE(host.instants.empty()) << c.typed;
+        EXPECT_TRUE(host.invites.empty()) << c.typed;
+        EXPECT_EQ(dlg->InputBox()->toPlainText(), QString::fromUtf8(c.typed));
+        EXPECT_FALSE(ViewHas("님의 말씀:")) << c.typed;
+        EXPECT_TRUE(
+            ViewText().contains(QString::fromUtf8("전송하지 않았습니다: ") + QString::fromUtf8(c.named)))
+            << ViewText().toStdString();
+    }
+    // Korean, hanja, kana and the symbols of the code page go out.
+    OpenWith("kim01");
+    dlg->AddConnectedParty("kim01", 1);
+    Say("안녕 漢字 アイ Ω");
+    ASSERT_EQ(host.instants.size(), 1u);
+    EXPECT_EQ(cp949::ToUtf8(host.instants[0].text), "안녕 漢字 アイ Ω");
+}
+
 TEST_F(ChattingDlgTest, FourTextsBeforeTheJoinDeliverTheLastThreeInOrder)
 {
     OpenWith("kim01");

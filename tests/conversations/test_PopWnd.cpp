@@ -31,6 +31,28 @@ TEST(PopWndPlacement, ModeFollowsTheTaskbarSide)
     }
 }
 
+// The icon lies wholly inside the fully open popup (140 x 114) and inside its skin; a large one is
+// scaled down, a small one kept at its size.
+TEST(PopWndPlacement, IconFitsTheRoomThePopupHas)
+{
+    const QRect open(0, 0, CPopWnd::kWidth - 10, CPopWnd::kHeight - 1);
+    struct Case
+    {
+        QSize icon;
+        QRect expected;
+    } const cases[] = {
+        {QSize(64, 64), QRect(94, 68, 32, 32)},
+        {QSize(32, 32), QRect(94, 68, 32, 32)},
+        {QSize(16, 16), QRect(94, 68, 16, 16)},
+    };
+    for (const Case& c : cases) {
+        const QRect at = CPopWnd::IconRect(c.icon);
+        EXPECT_EQ(at, c.expected) << c.icon.width();
+        EXPECT_TRUE(open.contains(at)) << c.icon.width();
+        EXPECT_TRUE(QRect(0, 0, 130, 105).contains(at)) << c.icon.width();
+    }
+}
+
 TEST(PopWndPlacement, FirstAndStackedPopupsPerMode)
 {
     struct Case

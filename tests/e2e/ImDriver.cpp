@@ -5,8 +5,10 @@
 // on standard output: "ok ..." or "err ...". Texts are UTF-8; a line break inside a text is written "\n".
 #include "app/CCapabilityProbe.h"
 #include "app/CCssSenders.h"
+#include "app/CLogInDlg.h"
 #include "app/CMessengerDlg.h"
 #include "app/CPasswordStore.h"
+#include "app/CQtTranslation.h"
 #include "app/CServerLinks.h"
 #include "app/CSessionControl.h"
 #include "common/CClientInfo.h"
@@ -174,6 +176,13 @@ private:
             QTimer::singleShot(0, &m_messenger, [this] { m_messenger.EndProgram(); });
             return QStringLiteral("ok");
         }
+        if (command == "grabmain")
+            return Grab(&m_messenger, rest1);
+        if (command == "loginstatus")
+            return m_messenger.LogInDlg() ? QStringLiteral("ok ") + m_messenger.LogInDlg()->StatusText()
+                                          : QStringLiteral("err logged in");
+        if (command == "grabtop")
+            return GrabTop(arg1, rest2);
         if (command == "echo") {
             m_messenger.watch.echo = arg1 == "on";
             return QStringLiteral("ok");
@@ -427,6 +436,24 @@ private:
         return QStringLiteral("ok %1 %2").arg(at(0.5), 0, 'f', 1).arg(at(0.99), 0, 'f', 1);
     }
 
+    // Saves a picture of a window for the screenshot tour.
+    static QString Grab(QWidget* window, const QString& file)
+    {
+        QApplication::processEvents();
+        return window->grab().save(file) ? QStringLiteral("ok") : QStringLiteral("err not saved");
+    }
+
+    // The first shown top-level window of that class (a popup, a dialog the user opened).
+    static QString GrabTop(const QString& className, const QString& file)
+    {
+        const QByteArray name = className.toLatin1();
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->inherits(name.constData()))
+                return Grab(w, file);
+        }
+        return QStringLiteral("err no %1 shown").arg(className);
+    }
+
     QString ContactStatus(const QString& id) const
     {
         const auto* panel = qobject_cast<CBuddyPanelDlg*>(m_messenger.BuddyPanel());
@@ -537,6 +564,7 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    InstallQtTranslation(app);
 
     CMessengerDlg::Services services;
     services.links = CreateNetLinkFactory();

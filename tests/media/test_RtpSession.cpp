@@ -8,12 +8,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <ctime>
+#include <fstream>
+#include <future>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include <sys/socket.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -307,14 +313,35 @@ TEST_F(RtpReceiveTest, FirstReceiverReportAtTheHundredAndFirstPacket)
     EXPECT_EQ(rr, expected);
 }
 
+// The state letter of a thread of this process ('S' while it sleeps in a blocking call).
+char ThreadState(pid_t tid)
+{
+    std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const auto paren = line.rfind(')');
+    return paren != std::string::npos && paren + 2 < line.size() ? line[paren + 2] : '?';
+}
+
 TEST_F(RtpReceiveTest, CloseWakesABlockedReader)
 {
-    std::thread reader([this] {
+    std::atomic<pid_t> tid{0};
+    std::promise<int> result;
+    std::thread reader([&] {
+        tid = static_cast<pid_t>(::syscall(SYS_gettid));
         CRTPFrame frame(2048);
-        EXPECT_EQ(session.ReadRTP(frame), 0);
+        result.set_value(session.ReadRTP(frame));
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    auto returned = result.get_future();
+    // Blocked: the reader sleeps in the kernel and has not come back.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((tid == 0 || ThreadState(tid) != 'S') && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(ThreadState(tid), 'S');
+    EXPECT_EQ(returned.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
     session.Close(1);
+    ASSERT_EQ(returned.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(returned.get(), 0);
     reader.join();
 }
 

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <mutex>
 #include <numeric>
 
@@ -148,6 +149,73 @@ TEST(CVideoRenderer, DrawsRowsOfAtMost176PixelsWhereTheSessionTypePlacesThem)
         EXPECT_EQ(image.bgr[175 * 3], 255) << "the last column drawn is the picture's column 175";
         EXPECT_EQ(image.bgr[(static_cast<size_t>(c.height - 1) * 176 + 175) * 3 + 2], 255);
     }
+}
+
+// Only the 16 x 16 blocks that changed since the slot's last picture are converted again; the image
+// handed to the window is still the whole new picture.
+TEST(CVideoRenderer, ConvertsOnlyTheBlocksThatChanged)
+{
+    struct Change
+    {
+        const char* name;
+        size_t offset; // into the YUV planes of a 176 x 144 picture
+        int blocks;
+    };
+    const size_t chroma = kLuma;
+    const Change changes[] = {
+        {"nothing", 0, 0},
+        {"one luma pixel", 40 * 176 + 20, 1},
+        {"a pixel in the last row and column", 143 * 176 + 175, 1},
+        {"one Cr sample", chroma + kLuma / 4 + 10 * 88 + 30, 1},
+    };
+    for (int slot : {0, 5}) {
+        for (const Change& c : changes) {
+            SCOPED_TRACE(testing::Message() << c.name << ", slot " << slot);
+            RecordingWindow screen;
+            CVideoRenderer renderer(nullptr, &screen, ST_VIDEO_CALL);
+            const VideoPicture first = FlatPicture(176, 144);
+            renderer.Draw(first, slot);
+            EXPECT_EQ(renderer.GetConvertedBlocks(slot), -1); // the first picture is converted whole
+            VideoPicture second = first;
+            if (c.blocks)
+                second.yuv[c.offset] = static_cast<uint8_t>(second.yuv[c.offset] + 50);
+            renderer.Draw(second, slot);
+            EXPECT_EQ(renderer.GetConvertedBlocks(slot), c.blocks);
+            ASSERT_EQ(screen.Count(), 2u);
+            EXPECT_TRUE(screen.Last().bgr == renderer.Convert(second, slot).bgr);
+        }
+    }
+}
+
+TEST(CVideoRenderer, WholePicturesFollowThePixelFormula)
+{
+    VideoPicture p;
+    p.width = 176;
+    p.height = 144;
+    p.yuv.resize(kPicture);
+    for (size_t i = 0; i < p.yuv.size(); ++i)
+        p.yuv[i] = static_cast<uint8_t>(i * 37 + i / 176 * 11);
+    const CVideoImage image = CVideoRenderer(nullptr, nullptr, ST_VIDEO_CALL).Convert(p, 0);
+    for (int y = 0; y < 144; ++y)
+        for (int x = 0; x < 176; ++x) {
+            uint8_t expected[3];
+            const size_t c = static_cast<size_t>(y / 2) * 88 + x / 2;
+            CVideoRenderer::ConvertPixel(p.Y()[y * 176 + x], p.Cb()[c], p.Cr()[c], expected);
+            ASSERT_EQ(std::memcmp(&image.bgr[(static_cast<size_t>(y) * 176 + x) * 3], expected, 3), 0)
+                << x << ", " << y;
+        }
+}
+
+TEST(CVideoRenderer, ANewSizeIsConvertedWhole)
+{
+    RecordingWindow screen;
+    CVideoRenderer renderer(nullptr, &screen, ST_VIDEO_CALL);
+    renderer.Draw(FlatPicture(176, 144), 1);
+    const VideoPicture cif = FlatPicture(352, 288);
+    renderer.Draw(cif, 1);
+    EXPECT_EQ(renderer.GetConvertedBlocks(1), -1);
+    EXPECT_TRUE(screen.Last().bgr == renderer.Convert(cif, 1).bgr);
+    EXPECT_EQ(screen.Last().height, 288);
 }
 
 TEST(CVideoCapture, PausesOneSendPeriodLessThePreviewTime)
@@ -472,6 +540,43 @@ TEST(CH261Codec, PacketsThatArriveOutOfOrderAreJoinedInSequenceOrder)
     ASSERT_EQ(screen.Count(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_TRUE(screen.images[i].bgr == expected[i].bgr) << "picture " << i;
+}
+
+} // namespace
+
+namespace {
+
+// A packet the decoder never takes (a keep-alive byte, a GOB number above 12) still counts in the
+// sequence order: the packets after it are not held back waiting for it.
+TEST(CH261Codec, PacketsItDoesNotDecodeLeaveNoGapToWaitFor)
+{
+    const auto frames = ForeignH261::EncodeFrames(2);
+    ASSERT_EQ(frames.size(), 2u);
+    const std::vector<std::vector<uint8_t>> skipped = {{0}, {0x00, 0xE0, 0x00, 0x00, 0x00}}; // GOBN 14
+    for (const auto& odd : skipped) {
+        SCOPED_TRACE(odd.size());
+        RecordingWindow screen;
+        CRTPManager manager(nullptr, &screen, nullptr, ST_VIDEO_CALL, 10, 4);
+        CH261Codec rx(&manager, CMediaCodec::kDecoder, ST_VIDEO_CALL, nullptr, &screen, nullptr, 10, "");
+        rx.Open(manager);
+        CRTPFrame frame(2048);
+        std::uint16_t sequence = 1;
+        const auto send = [&](const std::vector<uint8_t>& payload, bool marker) {
+            frame.SetSequenceNumber(sequence++);
+            frame.SetMarker(marker);
+            int used = 0;
+            return rx.Write(payload.data(), static_cast<int>(payload.size()), frame, used);
+        };
+        for (std::size_t picture = 0; picture < frames.size(); ++picture) {
+            const auto packets = ForeignH261::CutLikeMuxer(frames[picture], 1024);
+            for (std::size_t i = 0; i < packets.size(); ++i)
+                EXPECT_TRUE(send(packets[i], i + 1 == packets.size()));
+            EXPECT_EQ(screen.Count(), picture + 1) << "shown as soon as its marker came";
+            if (picture == 0) {
+                EXPECT_EQ(send(odd, false), odd.size() <= 3);
+            }
+        }
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -53,8 +54,19 @@ public:
                 return true;
         return false;
     }
+    // Whether some participant whose ID begins with prefix was reported talking.
+    bool HeardTalking(const std::string& prefix)
+    {
+        std::lock_guard lock(m_lock);
+        for (const auto& e : events)
+            if (e.talking && e.id.rfind(prefix, 0) == 0 && e.id.size() > prefix.size())
+                return true;
+        return false;
+    }
     std::vector<Event> events;
     std::vector<std::string> boxes;
+
+    std::mutex& Lock() { return m_lock; }
 
 private:
     std::mutex m_lock;
@@ -145,7 +157,7 @@ std::vector<std::int16_t> VoiceCallTest::CallWith(const std::vector<std::int16_t
     return ReadWav(dir / "b_out.wav");
 }
 
-// Half a second of delay bounds the engine: 60 ms packets, 50 ms jitter, 240 ms player. A
+// Half a second of delay bounds the engine: 60 ms packets, 50 ms jitter, 60 ms player. A
 // thread-sanitizer build runs too slowly to keep real time, so only the content is checked.
 constexpr int kMaxLag = kSanitizedThreads ? 12000 : 4000;
 
@@ -254,9 +266,15 @@ TEST_F(VoiceCallTest, HangUpWhileTalkingAndParticipantsChanging)
         ASSERT_EQ(m[i]->CreateChannels(), 1);
         ASSERT_EQ(m[i]->StartChannels(), 1);
     }
-    // The GUI side adds, updates and removes participants while packets flow.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1200);
-    for (int round = 0; std::chrono::steady_clock::now() < until; ++round) {
+    // The GUI side adds, updates and removes participants while packets flow, until every member
+    // has heard another one talk through the changing slots (and for at least 60 rounds).
+    const auto heardAll = [&] {
+        return std::all_of(std::begin(notify), std::end(notify),
+                           [](auto& n) { return n.HeardTalking("member"); });
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int round = 0;
+    for (; (round < 60 || !heardAll()) && std::chrono::steady_clock::now() < deadline; ++round) {
         for (int i = 0; i < 3; ++i) {
             const int j = (i + 1 + round % 2) % 3;
             const std::string id = "member" + std::to_string(j);
@@ -269,12 +287,21 @@ TEST_F(VoiceCallTest, HangUpWhileTalkingAndParticipantsChanging)
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(notify[i].HeardTalking("member"))
+            << "member " << i << " heard nobody in " << round << " rounds";
     for (auto& s : m) {
         s->CloseChannels();
         s->CloseChannels(); // a second close does nothing
+        EXPECT_EQ(s->GetSession(), nullptr);
+        EXPECT_EQ(s->GetReceiveChannel(), nullptr);
+        EXPECT_EQ(s->GetTransmitChannel(), nullptr);
+    }
+    for (auto& n : notify) {
+        std::lock_guard lock(n.Lock());
+        EXPECT_TRUE(n.boxes.empty());
     }
     m.clear();
-    SUCCEED();
 }
 
 // Records the devices tried and opens none.

@@ -416,13 +416,28 @@ TEST_P(PRGolden, DeserialisesEveryFieldOfTheImage)
     EXPECT_EQ(Drain(stream), Hex("A5 A5 A5 A5"));
 }
 
-TEST_P(PRGolden, EveryTruncatedImageFails)
+// A message with a list ends the list at its first incomplete element; every other cut fails.
+bool EndsWithList(const std::string& name)
+{
+    for (const char* prefix : {"FavoriteListResponse", "UserStateListRequest", "UserStateListResponse",
+                               "SearchClientInfoResponse", "FavoriteGroupListResponse"}) {
+        if (name.rfind(prefix, 0) == 0)
+            return true;
+    }
+    return false;
+}
+
+TEST_P(PRGolden, EveryTruncatedImageFailsOrEndsItsList)
 {
     const GoldenCase& c = GetParam();
     for (std::size_t cut = 0; cut < c.image.size(); ++cut) {
         CByteStream stream;
         stream.WriteBytes(c.image.data(), cut);
-        EXPECT_FALSE(c.makeEmpty()->Deserialize(stream)) << "accepted " << cut << " of " << c.image.size();
+        const auto message = c.makeEmpty();
+        if (!message->Deserialize(stream))
+            continue;
+        EXPECT_TRUE(EndsWithList(c.name)) << "accepted " << cut << " of " << c.image.size();
+        EXPECT_LE(Serialized(*message).size(), cut) << "only whole elements are kept";
     }
 }
 
@@ -484,7 +499,7 @@ TEST(PRList, CountBeyondTheElementsKeepsTheWholeOnesRead)
     CByteStream stream;
     Fill(stream, image);
     PRFavoriteGroupListResponse message;
-    EXPECT_FALSE(message.Deserialize(stream));
+    EXPECT_TRUE(message.Deserialize(stream));
     ASSERT_EQ(message.List.GetCount(), 1u);
     EXPECT_EQ(message.List[0].GroupName.Get(), "group1");
 }
@@ -497,7 +512,7 @@ TEST(PRList, HugeCountWithAShortBodyStopsAtTheFirstMissingElement)
     CByteStream stream;
     Fill(stream, image);
     PRFavoriteListResponse message;
-    EXPECT_FALSE(message.Deserialize(stream));
+    EXPECT_TRUE(message.Deserialize(stream));
     ASSERT_EQ(message.List.GetCount(), 2u);
     EXPECT_EQ(message.List[1].ID.Get(), "id2");
 }

@@ -124,6 +124,35 @@ TEST_F(HoverButtonTest, DisabledShowsTheDisabledBitmapAndIgnoresHover)
     EXPECT_EQ(button->CurrentFace(), CHoverButton::DisabledFace);
 }
 
+// The picture a button paints, sampled at its centre.
+QColor Painted(CHoverButton* b)
+{
+    return b->grab().toImage().pixelColor(b->width() / 2, b->height() / 2);
+}
+
+TEST_F(HoverButtonTest, DisabledWithoutALookOfItsOwnIsFadedNotTheNormalFace)
+{
+    const QColor blue(60, 70, 200);
+    struct Case
+    {
+        const char* what;
+        QPixmap disabled;
+    };
+    for (const Case& c : {Case{"no disabled bitmap", QPixmap()}, Case{"disabled = normal", Solid(blue)}}) {
+        button->SetBitmaps(Solid(blue), Solid(Qt::yellow), c.disabled, Solid(Qt::black));
+        button->setEnabled(true);
+        EXPECT_EQ(Painted(button), blue) << c.what;
+        button->setEnabled(false);
+        const QColor faded = Painted(button);
+        EXPECT_NE(faded, blue) << c.what;
+        EXPECT_LT(faded.saturation(), 20) << c.what; // grey
+        EXPECT_GT(faded.lightness(), blue.lightness()) << c.what;
+    }
+    // A disabled bitmap of its own is shown as it is.
+    button->SetBitmaps(Solid(blue), {}, Solid(Qt::red), {});
+    EXPECT_EQ(Painted(button), QColor(Qt::red));
+}
+
 TEST_F(HoverButtonTest, WithoutAHoverBitmapTheNormalOneStaysUnderTheMouse)
 {
     button->SetBitmaps(Solid(Qt::white));

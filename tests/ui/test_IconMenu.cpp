@@ -95,6 +95,32 @@ TEST_F(IconMenuTest, OwnerDrawChangesOnlyTheMenusOwnItems)
     EXPECT_FALSE(nested->icon().isNull());
 }
 
+// None of the program's records has a checked image: a checked item shows its normal image with a
+// check mark, where it would otherwise show none.
+TEST_F(IconMenuTest, CheckedItemWithoutACheckedImageShowsItsImageMarked)
+{
+    const CMenuImageInfo records[] = {{30, &commands, 2}, {40, &commands, 0, &checks, 1}};
+    CIconMenu::AddImageInfo(records, 2);
+    CIconMenu menu;
+    QAction* plain = menu.AppendItem(30, QStringLiteral("온라인"));
+    QAction* own = menu.AppendItem(40, QStringLiteral("자리 비움"));
+    for (QAction* a : {plain, own}) {
+        a->setCheckable(true);
+        a->setChecked(true);
+    }
+    MakeMenuOwnerDraw(&menu);
+
+    const QImage off = plain->icon().pixmap(16, 16, QIcon::Normal, QIcon::Off).toImage();
+    const QImage on = plain->icon().pixmap(16, 16, QIcon::Normal, QIcon::On).toImage();
+    ASSERT_FALSE(on.isNull());
+    EXPECT_EQ(off.pixelColor(3, 3), QColor(Qt::blue));
+    EXPECT_EQ(on.pixelColor(3, 3), QColor(Qt::blue)) << "the item's own image";
+    EXPECT_NE(on, off) << "with a mark";
+    // A record with a checked image of its own keeps it.
+    EXPECT_EQ(own->icon().pixmap(16, 16, QIcon::Normal, QIcon::On).toImage().pixelColor(3, 3),
+              QColor(Qt::yellow));
+}
+
 TEST_F(IconMenuTest, DisabledImageIsASilhouetteWithAWhiteEdge)
 {
     QPixmap image(16, 16);

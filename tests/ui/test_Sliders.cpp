@@ -1,6 +1,7 @@
 #include "ui/CMicVolumeSlider.h"
 #include "ui/CSpeakerVolumeSlider.h"
 
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -94,6 +95,20 @@ TEST_F(SliderTest, PressedLookOnlyWhenThePressStartsOnTheThumb)
     EXPECT_FALSE(mic.IsPressed());
     EXPECT_GT(mic.value(), before); // the channel click pages the thumb along
     QTest::mouseRelease(&mic, Qt::LeftButton, {}, QPoint(95, 7));
+}
+
+TEST_F(SliderTest, LosingTheMouseWithoutAReleaseEndsThePressedLook)
+{
+    for (QEvent::Type lost : {QEvent::WindowDeactivate, QEvent::UngrabMouse, QEvent::Hide}) {
+        QTest::mousePress(&mic, Qt::LeftButton, {}, ThumbCentre());
+        ASSERT_TRUE(mic.IsPressed());
+        QEvent event(lost);
+        QApplication::sendEvent(&mic, &event);
+        EXPECT_FALSE(mic.IsPressed()) << lost;
+        EXPECT_FALSE(mic.IsButtonDown()) << lost;
+        EXPECT_FALSE(mic.isSliderDown()) << lost;
+        mic.show();
+    }
 }
 
 TEST(SpeakerSlider, ReportsItsOwnRelease)

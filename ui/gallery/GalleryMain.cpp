@@ -13,6 +13,7 @@
 #include "ui/CNumberEdit.h"
 #include "ui/CPageTabCtrl.h"
 #include "ui/CPercentProgressCtrl.h"
+#include "ui/CQGroupBox.h"
 #include "ui/CShellFolderTree.h"
 #include "ui/CSpeakerVolumeSlider.h"
 #include "ui/CStatusButton.h"
@@ -20,7 +21,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QEnterEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -28,6 +31,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStandardItemModel>
@@ -107,30 +111,33 @@ QGroupBox* StatusButtons()
     return Section(QStringLiteral("CStatusButton"), grid);
 }
 
-CHoverButton* ToolButton(int n, int h, int d, int p, const QString& tip)
+CHoverButton* FaceButton(int n, int h, int d, int p, const QString& tip, const QSize& size)
 {
     auto* button = new CHoverButton(0);
     button->LoadBitmaps(n, h, d, p);
     button->EnableToolTip();
     button->SetToolTipText(tip);
-    button->setFixedSize(19, 19);
+    button->setFixedSize(size);
     return button;
 }
 
+// Every window's face buttons in their four looks; a disabled face without a look of its own is faded.
 QGroupBox* HoverButtons()
 {
     auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(10);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(1);
     struct Face
     {
         int n, h, d, p;
         const char* tip;
+        QSize size;
     } const faces[] = {
-        {587, 589, 587, 588, "음성 채팅"},    {590, 592, 590, 591, "음성 채팅 중"},
-        {601, 599, 601, 600, "초대"},         {610, 608, 610, 609, "파일 보내기"},
-        {611, 613, 611, 612, "함께 웹 보기"}, {614, 616, 614, 615, "함께 보는 중"},
-        {469, 469, 469, 469, "굵게"},         {470, 470, 470, 470, "굵게 (켜짐)"},
-        {471, 471, 471, 471, "기울임"},       {467, 467, 467, 467, "밑줄"},
+        {469, 469, 469, 469, "굵게", {19, 19}},       {467, 467, 467, 467, "밑줄", {19, 19}},
+        {587, 589, 587, 588, "음성 대화", {144, 22}}, {614, 616, 614, 615, "브라우징 끝내기", {144, 22}},
+        {347, 349, 347, 348, "로그인", {93, 30}},     {350, 352, 350, 351, "닫기", {42, 30}},
+        {715, 714, 715, 716, "회원 가입", {146, 28}}, {147, 148, 147, 143, "전 송", {70, 46}},
+        {473, 475, 473, 474, "확인", {72, 41}},       {476, 478, 476, 477, "새로 고침", {72, 41}},
     };
     const char* states[] = {"normal", "hover", "pressed", "disabled"};
     for (int s = 0; s < 4; ++s)
@@ -138,13 +145,16 @@ QGroupBox* HoverButtons()
     for (int i = 0; i < static_cast<int>(std::size(faces)); ++i) {
         const Face& f = faces[i];
         for (int s = 0; s < 4; ++s) {
-            CHoverButton* button = ToolButton(f.n, f.h, f.d, f.p, QString::fromUtf8(f.tip));
-            grid->addWidget(button, s, i + 1);
+            CHoverButton* button = FaceButton(f.n, f.h, f.d, f.p, QString::fromUtf8(f.tip), f.size);
+            grid->addWidget(button, s, i + 1, Qt::AlignCenter);
             if (s == 3)
                 button->setEnabled(false);
         }
     }
-    return Section(QStringLiteral("CHoverButton (19 × 19 tool bar faces)"), grid);
+    grid->addWidget(Caption(QStringLiteral("tool bar 19 × 19 · IM window panel 144 × 22 · log-in panel · "
+                                           "send · invite picker")),
+                    4, 0, 1, static_cast<int>(std::size(faces)) + 1);
+    return Section(QStringLiteral("CHoverButton"), grid);
 }
 
 // Hover and press need the widgets on screen; applied after show().
@@ -157,10 +167,11 @@ void PutHoverButtonsInTheirStates(QWidget* window)
             continue;
         int row = 0, column = 0, rs = 0, cs = 0;
         grid->getItemPosition(grid->indexOf(button), &row, &column, &rs, &cs);
+        const QPoint centre = button->rect().center();
         if (row == 1)
-            SendMove(button, QPoint(9, 9));
+            SendMove(button, centre);
         if (row == 2)
-            SendPress(button, QPoint(9, 9));
+            SendPress(button, centre);
     }
 }
 
@@ -304,6 +315,7 @@ QGroupBox* Sliders()
 QGroupBox* ProgressBars()
 {
     auto* layout = new QVBoxLayout;
+    layout->setSpacing(3);
     struct Bar
     {
         int upper, pos;
@@ -317,7 +329,7 @@ QGroupBox* ProgressBars()
         progress->SetShowText(b.text, 0x401A1A);
         progress->SetRange(0, b.upper);
         progress->SetPos(b.pos);
-        layout->addWidget(Fixed(progress, 220, 18));
+        layout->addWidget(Fixed(progress, 220, 16));
     }
     layout->addWidget(Caption(QStringLiteral("0 % · 333/1000 · full · 150 % · upper 0 · text off")));
     return Section(QStringLiteral("CPercentProgressCtrl"), layout);
@@ -327,7 +339,7 @@ QGroupBox* LevelMeter()
 {
     auto* layout = new QVBoxLayout;
     auto* meter = new CLevelMeter;
-    meter->setFixedSize(300, 90);
+    meter->setFixedSize(260, 70);
     meter->Start(30, 16, 50, 3600000); // no decay while the picture is taken
     for (int i = 0; i < 30; ++i) {
         const double wave = 55 + 40 * std::sin(i / 3.0) * std::cos(i / 7.0);
@@ -336,7 +348,7 @@ QGroupBox* LevelMeter()
     }
     layout->addWidget(meter);
     auto* stopped = new CLevelMeter;
-    stopped->setFixedSize(300, 24);
+    stopped->setFixedSize(260, 20);
     layout->addWidget(stopped);
     layout->addWidget(Caption(QStringLiteral("30 bars, 16 steps, peak lines · stopped")));
     return Section(QStringLiteral("CLevelMeter"), layout);
@@ -369,8 +381,8 @@ private:
 QGroupBox* SkinFrame()
 {
     auto* layout = new QHBoxLayout;
-    layout->addWidget(Fixed(new SkinnedDialog, 280, 140));
-    layout->addWidget(Fixed(new SkinnedDialog, 120, 90), 0, Qt::AlignTop);
+    layout->addWidget(Fixed(new SkinnedDialog, 224, 124));
+    layout->addWidget(Fixed(new SkinnedDialog, 96, 84), 0, Qt::AlignTop);
     return Section(QStringLiteral("DrawSkinFrame (normal · narrower than the top tiles)"), layout);
 }
 
@@ -379,7 +391,7 @@ QGroupBox* Edits()
     auto* layout = new QVBoxLayout;
     auto* rich = new CBorderRichEditCtrl;
     rich->setPlainText(QStringLiteral("안녕하세요, 개발팀 여러분.\n오늘 회의는 세 시에 시작합니다."));
-    layout->addWidget(Fixed(rich, 260, 64));
+    layout->addWidget(Fixed(rich, 260, 50));
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("자동 부재 (분)")));
     auto* number = new CNumberEdit;
@@ -394,13 +406,13 @@ QGroupBox* Pager()
 {
     auto* layout = new QVBoxLayout;
     auto* holder = new QWidget;
-    holder->setFixedSize(260, 80);
+    holder->setFixedSize(260, 66);
     auto* tabs = new CPageTabCtrl(holder);
     QLabel* pages[2];
     const char* texts[] = {"대화 상대 목록 페이지", "그룹 페이지"};
     for (int i = 0; i < 2; ++i) {
         pages[i] = new QLabel(QString::fromUtf8(texts[i]), holder);
-        pages[i]->setGeometry(4, 30, 250, 40);
+        pages[i]->setGeometry(4, 30, 250, 30);
         pages[i]->setStyleSheet(QStringLiteral("background: white; border: 1px solid #b8bde8; padding: 4px"));
         pages[i]->hide();
     }
@@ -429,7 +441,7 @@ QGroupBox* ComboCell(QStandardItemModel* model, CInPlaceComboDelegate* delegate)
     view->verticalHeader()->hide();
     view->setColumnWidth(0, 110);
     view->setColumnWidth(1, 110);
-    layout->addWidget(Fixed(view, 240, 110));
+    layout->addWidget(Fixed(view, 240, 96));
     return Section(QStringLiteral("CInPlaceCombo (cell editor open)"), layout);
 }
 
@@ -438,18 +450,18 @@ QGroupBox* FolderTree()
     auto* layout = new QVBoxLayout;
     auto* tree = new CShellFolderTree;
     tree->Init(QStringLiteral("/usr/share"));
-    layout->addWidget(Fixed(tree, 240, 150));
+    layout->addWidget(Fixed(tree, 240, 92));
     return Section(QStringLiteral("CShellFolderTree"), layout);
 }
 
-QLabel* StripRow(int id, int w, int h, COLORREF mask, int zoom)
+QLabel* StripRow(int id, int w, int h, COLORREF mask, qreal zoom)
 {
     const QList<QPixmap> cells = Bitmaps::LoadStrip(id, w, h, mask);
-    QPixmap row((w + 4) * zoom * static_cast<int>(cells.size()), h * zoom);
+    QPixmap row(qRound((w + 4) * zoom * cells.size()), qRound(h * zoom));
     row.fill(Qt::transparent);
     QPainter p(&row);
     for (int i = 0; i < cells.size(); ++i)
-        p.drawPixmap(QRect(i * (w + 4) * zoom, 0, w * zoom, h * zoom), cells[i]);
+        p.drawPixmap(QRectF(i * (w + 4) * zoom, 0, w * zoom, h * zoom), cells[i], cells[i].rect());
     p.end();
     auto* label = new QLabel;
     label->setPixmap(row);
@@ -472,35 +484,71 @@ QGroupBox* Artwork()
     }
     icons->addStretch();
     layout->addLayout(icons);
-    layout->addWidget(Caption(QStringLiteral("program icon 128 · tray 200 199 196 628 423 424 627 629")));
-    layout->addWidget(StripRow(189, 16, 16, kCyan, 2));
-    layout->addWidget(Caption(QStringLiteral("status strip 189 (×2)")));
-    layout->addWidget(StripRow(435, 16, 16, kMenuMask, 2));
-    layout->addWidget(Caption(QStringLiteral("command strip 435 (×2)")));
+    layout->addWidget(StripRow(189, 16, 16, kCyan, 1.5));
+    layout->addWidget(StripRow(435, 16, 16, kMenuMask, 1.5));
     layout->addWidget(StripRow(486, 48, 45, kCyan, 1));
-    layout->addWidget(Caption(QStringLiteral("presence strip 486")));
+    layout->addWidget(Caption(QStringLiteral("program icon 128 · tray 200 199 196 628 423 424 627 629\n"
+                                             "strips 189 and 435 (×1.5) · presence 486")));
     return Section(QStringLiteral("Artwork"), layout);
 }
 
+QGroupBox* GroupBoxes()
+{
+    auto* layout = new QVBoxLayout;
+    for (bool expanded : {true, false}) {
+        auto* box =
+            new CQGroupBox(expanded ? QStringLiteral("연결 설정") : QStringLiteral("고급 설정 (접힘)"));
+        auto* inner = new QGridLayout(box);
+        inner->setContentsMargins(8, CQGroupBox::kBandHeight + 6, 8, 8);
+        inner->addWidget(new QLabel(QStringLiteral("서버")), 0, 0);
+        auto* host = new QLineEdit(QStringLiteral("127.0.0.1"));
+        inner->addWidget(host, 0, 1);
+        inner->addWidget(new QLabel(QStringLiteral("포트")), 1, 0);
+        inner->addWidget(new QLineEdit(QStringLiteral("19000")), 1, 1);
+        box->setFixedWidth(230);
+        layout->addWidget(box);
+        if (!expanded)
+            box->SetExpanded(false);
+    }
+    layout->addStretch();
+    return Section(QStringLiteral("CQGroupBox (open · collapsed)"), layout);
+}
+
+// Two sections stacked in one cell of the gallery's grid.
+QWidget* Stacked(QWidget* top, QWidget* bottom)
+{
+    auto* holder = new QWidget;
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(top);
+    column->addWidget(bottom);
+    return holder;
+}
+
+// One row of sections, each as wide as it needs; rows are independent, so the widest row sets the width.
+QHBoxLayout* Row(std::initializer_list<QWidget*> sections)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(6);
+    for (QWidget* section : sections)
+        row->addWidget(section, 1);
+    return row;
+}
+
+// Laid out to fit a 1280 x 1024 screen.
 QWidget* BuildGallery(QStandardItemModel* model, CInPlaceComboDelegate* delegate)
 {
     auto* window = new QWidget;
     window->setWindowTitle(QStringLiteral("Talvora controls"));
     window->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; }"));
-    auto* grid = new QGridLayout(window);
-    grid->addWidget(StatusButtons(), 0, 0);
-    grid->addWidget(Menus(), 0, 1);
-    grid->addWidget(Artwork(), 0, 2);
-    grid->addWidget(HoverButtons(), 1, 0, 1, 2);
-    grid->addWidget(ColourPicker(), 1, 2);
-    grid->addWidget(Sliders(), 2, 0);
-    grid->addWidget(ProgressBars(), 2, 1);
-    grid->addWidget(LevelMeter(), 2, 2);
-    grid->addWidget(SkinFrame(), 3, 0);
-    grid->addWidget(Edits(), 3, 1);
-    grid->addWidget(Pager(), 3, 2);
-    grid->addWidget(ComboCell(model, delegate), 4, 0);
-    grid->addWidget(FolderTree(), 4, 1);
+    auto* rows = new QVBoxLayout(window);
+    rows->setContentsMargins(6, 6, 6, 6);
+    rows->setSpacing(6);
+    rows->addLayout(Row({StatusButtons(), Menus(), Artwork()}));
+    rows->addLayout(Row({HoverButtons()}));
+    rows->addLayout(Row({Sliders(), ProgressBars(), LevelMeter(), ColourPicker()}));
+    rows->addLayout(Row({SkinFrame(), Stacked(Edits(), Pager()), GroupBoxes(),
+                         Stacked(ComboCell(model, delegate), FolderTree())}));
     return window;
 }
 
@@ -553,5 +601,6 @@ int main(int argc, char** argv)
         return app.exec();
     Settle(600); // the folder model reads its folders in the background
     const QImage picture = window->grab().toImage();
+    QDir().mkpath(QFileInfo(screenshot).absolutePath());
     return picture.save(screenshot) ? 0 : 1;
 }
