@@ -483,7 +483,7 @@ void CChattingDlg::SetHandleFTInvite()
         media->SetAlert(kSFFT, m_peerInfo, m_myInfo);
     // A second offer of the same key (a repeated message) is not offered twice.
     if (!media || m_fileTransferDlgs.Find(m_peerInfo.m_uiFtSSRC) ||
-        !OpenFileTransfer(CFileTransfer::kReceiving, m_peerInfo.m_nNetworkState != 1)) {
+        !OpenFileTransfer(CFileTransfer::kReceiving, m_peerInfo.m_nNetworkState != 0)) {
         m_host.SetInviteNAK(1, kSFFT, m_peerInfo, 1, kCauseRefused);
         return;
     }
