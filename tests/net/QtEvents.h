@@ -43,7 +43,7 @@ inline void EnsureApplication()
     ASSERT_NE(QCoreApplication::instance(), nullptr);
 }
 
-// Processes events until done() holds or 5 s pass (a guard against hanging, not a speed check).
+// Processes events until done() holds or 20 s pass (a guard against hanging, not a speed check).
 inline bool SpinUntil(const std::function<bool()>& done)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
