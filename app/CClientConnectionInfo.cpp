@@ -20,14 +20,16 @@ std::uint32_t ToNumber(std::string_view digits)
     return value;
 }
 
-// File names become paths in the updater's work folder and tokens of its command line.
+// File names become tokens of the updater's command line: a blank or a control byte would split or
+// garble them. Anything else is the updater's to judge: it reduces each name to a safe base name
+// before it writes.
 bool IsSafeFileName(std::string_view name)
 {
-    if (name.empty() || name == "." || name == "..")
+    if (name.empty())
         return false;
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
-               c == '_' || c == '-';
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte <= ' ' || byte == 0x7F;
     });
 }
 

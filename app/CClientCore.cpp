@@ -279,6 +279,11 @@ bool CClientCore::IsPopupOn() const
     return m_bDefaultPopupCheck != 0;
 }
 
+void CClientCore::StopSound()
+{
+    m_pWavePlayer->Stop();
+}
+
 void CClientCore::PlayWave(const QString& name)
 {
     m_pWavePlayer->Play(name);

@@ -152,6 +152,7 @@ public:
     bool GetSelectedBuddy(CClientInfo& out) const override;
     bool IsPopupOn() const override;
     void PlayWave(const QString& name) override;
+    void StopSound() override;
     QWidget* MainWidget() const override;
 
 signals:

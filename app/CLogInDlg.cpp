@@ -6,7 +6,6 @@
 #include "common/WriteLog.h"
 #include "net/CTextCipher.h"
 #include "ui/CByteLimitValidator.h"
-
 #include "ui/CHoverButton.h"
 #include "ui/DrawSkinFrame.h"
 
@@ -20,6 +19,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <array>
 #include <tuple>
 
 namespace {
@@ -73,6 +73,7 @@ void CLogInDlg::BuildControls()
     m_pSeparator->setFrameShadow(QFrame::Sunken);
     m_pStatus = new QLabel(QStringLiteral("아이디와 암호를 입력 하세요...."), this);
     m_pStatus->setTextFormat(Qt::PlainText);
+    m_pStatus->setWordWrap(true);
     // COLORREF 0xFF0040: blue 0xFF, red 0x40.
     m_pStatus->setStyleSheet(QStringLiteral("color: rgb(64, 0, 255);"));
     for (QCheckBox* box : {m_pSavePassword, m_pAutoStart})
@@ -118,8 +119,13 @@ void CLogInDlg::LayoutControls()
     button(m_pLogInButton, 20, 117, 62, 20);
     button(m_pCloseButton, 90, 117, 28, 20);
     place(m_pSeparator, 18, 143, 101, 3);
-    place(m_pStatus, 14, 148, 109, 11);
+    // The status line wraps rather than cutting a long reason off; the member-join button keeps below it.
+    const QRect status = TemplateRect(W, 14, 148, 109, 11);
+    m_pStatus->setGeometry(status.left(), status.top(), status.width(),
+                           std::max(status.height(), m_pStatus->heightForWidth(status.width())));
     button(m_pJoinButton, 19, 165, 97, 19);
+    if (m_pJoinButton->y() < m_pStatus->geometry().bottom() + 6)
+        m_pJoinButton->move(m_pJoinButton->x(), m_pStatus->geometry().bottom() + 6);
 }
 
 void CLogInDlg::resizeEvent(QResizeEvent* event)
@@ -208,6 +214,7 @@ bool CLogInDlg::IsSavePasswordOffered() const
 void CLogInDlg::MoveLayout(int left, int top, int right, int bottom)
 {
     setGeometry(left, top, right - left, bottom - top);
+    LayoutControls(); // a hidden panel gets its resize event only when shown
     update();
 }
 
@@ -215,6 +222,7 @@ void CLogInDlg::SetStatusText(const QString& text)
 {
     m_pStatus->setText(QString());
     m_pStatus->setText(text);
+    LayoutControls(); // a longer text takes another line
 }
 
 QString CLogInDlg::StatusText() const

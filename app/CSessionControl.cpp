@@ -1,5 +1,7 @@
 #include "app/CSessionControl.h"
 
+#include "app/CEbsLauncher.h"
+#include "app/CMediaSessions.h"
 #include "common/WriteLog.h"
 #include "conversations/CChattingDlg.h"
 #include "net/CSSMessages.h"
@@ -19,6 +21,7 @@ CSessionControl::CSessionControl(ISessionContext& context, CCssSenders::SendFn s
         });
     m_senders.SetOwnStatusListener(
         [this](std::uint32_t status) { m_chattingDlgList.UpdateMyStatus(static_cast<int>(status)); });
+    CreateMedia();
     connect(&m_popups, &CPopWndStack::UMPopWndClick, this,
             [this](const QString& id) { OpenChatWithUser(id.toStdString()); });
 }
@@ -53,6 +56,7 @@ void CSessionControl::OnLogOut()
 
 void CSessionControl::OnDestroy()
 {
+    DestroyMediaWindows();
     OnLogOut();
     m_groupMsgDlgs.RemoveAll();
 }

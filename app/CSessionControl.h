@@ -9,28 +9,38 @@
 #include "conversations/CNoticeDlgList.h"
 #include "conversations/CPopWndStack.h"
 #include "conversations/IChattingHost.h"
+#include "conversations/IChattingMediaHost.h"
 #include "net/ICSSSessionHandler.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+class CAudioChatDlg;
+class CChattingDlg;
+class CEbsLauncher;
+class CMediaSessions;
 class CSSChannelAttach;
+class CVideoChatDlg;
 
 // The sessions of the main window: it builds the CSS session messages (through CCssSenders),
 // receives the session messages of the CSS link and hands each to the window it belongs to, and
 // keeps the IM windows, the question boxes, the notification popups, the chat history and the
 // group message windows. It is what an IM window sees of the main window (IChattingHost).
-//
-// This build opens no voice, video, file transfer, escort-browsing or conference window: such
-// invitations are refused, and the answers about those media reach the IM window's media
-// operations, or are logged as not found.
-class CSessionControl : public QObject, public IChattingHost, public ICSSSessionHandler
+// It also keeps the session windows of the media (CSessionControlMedia.cpp): at most one voice
+// panel and one video panel, each owned by the IM window that opened it, the media sessions of the
+// core (CMediaSessions) and the escort browser.
+class CSessionControl : public QObject,
+                        public IChattingHost,
+                        public IChattingMediaHost,
+                        public ICSSSessionHandler
 {
     Q_OBJECT
 public:
@@ -115,6 +125,66 @@ public:
     void RaisePopup(const QString& text, QWidget* chatWindow) override;
     void PlayWave(const QString& name) override;
     void OnChattingDlgClosed(std::string_view peerID, std::uint32_t confID) override;
+    IChattingMediaHost* MediaHost() override { return this; }
+
+    // ---- the session windows of the media (CSessionControlMedia.cpp) ----
+    // UMDialogDestroy kinds.
+    enum DialogKind
+    {
+        kDialogChatting = 4,
+        kDialogAudio = 8,
+        kDialogVideo = 9,
+        kDialogConference = 10,
+        kDialogAddBuddy = 14,
+    };
+    // How long a video close waits for the camera's ready report before it closes anyway.
+    static constexpr int kVideoReadyWaitMs = 3000;
+
+    // The conference window, kept by its own component: exists() tells whether one is open after
+    // closing one that holds only the user (closeIfAlone). Without a hook there is none.
+    void SetConferenceHook(std::function<bool(bool closeIfAlone)> exists)
+    {
+        m_conferenceExists = std::move(exists);
+    }
+    // The main window's commands of the media (menus, contact panel): an IM window with the
+    // selected contact that starts the medium (SF_AUDIO, SF_VIDEO, SF_FT, SF_EBS).
+    IChattingWindow* StartMediumWithSelected(std::uint32_t sessionFlag)
+    {
+        return StartSessionWithSelected(sessionFlag);
+    }
+
+    int OpenAudioChatDlg(const CClientInfo& peer, CChattingDlg& window);
+    int CloseAudioChatDlg(bool closingText);
+    int OpenVideoChatDlg(const CClientInfo& peer, CChattingDlg& window);
+    int StopVideoChatDlg(bool byeDone);
+    int CloseVideoChatDlg(bool byeDone);
+    void OnVideoCaptureReady();
+    // UMDialogDestroy: kind 4 with the record, 8, 9, 10, 14; anything else only logs.
+    void OnDialogDestroy(int kind, std::string_view peerID = {}, std::uint32_t confID = 0);
+    // The escort browser's 'e' record: it closed.
+    void OnBrowserClosed();
+
+    // IChattingMediaHost
+    int ShowAudioChatDlg(const CClientInfo& peer, CChattingDlg& window, bool open, bool peerEnded) override;
+    int ShowVideoChatDlg(const CClientInfo& peer, CChattingDlg& window, bool open, bool byeDone) override;
+    bool IsAudioOrConfOpen() override;
+    bool IsVideoOrConfOpen() override;
+    bool OwnsAudioChat(const CChattingDlg& window, std::uint32_t key) const override;
+    bool OwnsVideoChat(const CChattingDlg& window, std::uint32_t key) const override;
+    void SetAlert(std::uint32_t sessionFlag, const CClientInfo& peer, const CClientInfo& own) override;
+    int SetEBSStart(int role, std::string_view peerID, std::uint32_t peerIP, int port, bool nat,
+                    CChattingDlg& window) override;
+    void SendBrowserClose(CChattingDlg& window) override;
+    std::string GetLocalIP() const override;
+    int GetNetworkState() const override;
+    QString GetReceiveFilePath() const override;
+    void StopSound() override;
+
+    CMediaSessions& Media() { return *m_pMedia; }
+    CEbsLauncher& EbsLauncher() { return *m_pEbs; }
+    CAudioChatDlg* AudioChatDlg() const;
+    CVideoChatDlg* VideoChatDlg() const;
+    bool IsVideoClosePending() const { return m_bVideoClosePending; }
 
     CChattingDlgList& ChattingDlgList() { return m_chattingDlgList; }
     const CChattingDlgList& ChattingDlgList() const { return m_chattingDlgList; }
@@ -131,7 +201,6 @@ private:
     static CClientInfo PeerFromInvite(const CSSInviteMsg& m);
     static void TakeChannel(CClientInfo& peer, const CSSChannelAttach& channel);
     void TakeContact(CClientInfo& peer) const;
-    void RefuseMedium(const CClientInfo& peer, std::uint32_t medium);
     void CancelQuestion(std::uint32_t confID);
 
     void PC2PC_Invite(const CSSInviteMsg& m);
@@ -144,6 +213,11 @@ private:
     void CONF_Alert(const CSSInviteMsg& m);
     void PC2PC_Bye(const CSSByeMsg& m);
     void CONF_Bye(const CSSByeMsg& m);
+    void CreateMedia();
+    void DestroyMediaWindows();
+    void AckMedium(IChattingWindow& window, const CSSChannelAttach& channel);
+    CChattingDlg* AudioOwner() const;
+    CChattingDlg* VideoOwner() const;
 
     ISessionContext& m_context;
     CCssSenders m_senders;
@@ -156,4 +230,18 @@ private:
     CPopWndStack m_popups;
     CMessageHistory m_history;
     CGroupMsgDlgList m_groupMsgDlgs;
+
+    // The media (CSessionControlMedia.cpp). The panels are children of their IM windows (or, for
+    // video, beside them) and are deleted here; the owner pointers say which window opened each.
+    std::unique_ptr<CMediaSessions> m_pMedia;
+    std::unique_ptr<CEbsLauncher> m_pEbs;
+    QPointer<CAudioChatDlg> m_pAudioChatDlg;
+    QPointer<QWidget> m_audioOwner;
+    QPointer<CVideoChatDlg> m_pVideoChatDlg;
+    QPointer<QWidget> m_videoOwner;
+    bool m_bVideoReady = false;
+    bool m_bVideoClosePending = false;
+    std::function<bool(bool)> m_conferenceExists;
+    QPointer<QWidget> m_ebsOwner; // the IM window whose browser runs
+    std::string m_strEBSPeerID;
 };

@@ -40,13 +40,6 @@ bool IsOneToOneMedium(std::uint32_t type)
            type == CSessionControl::SF_FT;
 }
 
-// The media whose windows this build does not have.
-bool IsUnavailableMedium(std::uint32_t type)
-{
-    return type == CSessionControl::SF_AUDIO || type == CSessionControl::SF_VIDEO ||
-           type == CSessionControl::SF_EBS || type == CSessionControl::SF_FT;
-}
-
 std::vector<std::string> ReInviteIDs(const CSSInviteMsg& m)
 {
     std::vector<std::string> ids;
@@ -54,8 +47,6 @@ std::vector<std::string> ReInviteIDs(const CSSInviteMsg& m)
         ids.push_back(info.GetID());
     return ids;
 }
-
-constexpr const char* kUnavailableNotice = "상대방이 요청한 기능은 이 버전에서 사용할 수 없습니다.";
 
 } // namespace
 
@@ -117,13 +108,6 @@ void CSessionControl::TakeContact(CClientInfo& peer) const
         peer.SetNickName(peer.GetID());
         peer.m_nStatus = 2;
     }
-}
-
-void CSessionControl::RefuseMedium(const CClientInfo& peer, std::uint32_t medium)
-{
-    m_senders.SetInviteNAK(kCallPC2PC, medium, peer, 1, CCssSenders::kCauseRefused);
-    if (IChattingWindow* window = FindWindow(peer.m_uiConfID, peer.GetID()))
-        window->AddNotice(cp949::FromUtf8(kUnavailableNotice));
 }
 
 void CSessionControl::OnCSSInvite(const CSSInviteMsg& m)
@@ -214,10 +198,6 @@ void CSessionControl::PC2PC_Invite(const CSSInviteMsg& m)
     if (m.GetCallerCliType() == 3)
         return;
     TakeContact(peer);
-    if (IsUnavailableMedium(open.m_uiSessionFlag)) {
-        RefuseMedium(peer, open.m_uiSessionFlag);
-        return;
-    }
     IChattingWindow* window = GetChattingDlg(peer, open);
     if (window && (m.GetSessionFlag() & SF_IM))
         window->SetHandleImInvite(m.GetInviteType(), ReInviteIDs(m), peer);
@@ -281,10 +261,8 @@ void CSessionControl::PC2PC_Ack(const CSSInviteMsg& m)
         }
         const auto port = static_cast<int>(channel.GetPort());
         const auto state = static_cast<int>(m.GetNetworkState());
-        if (window && type == SF_AUDIO)
-            window->SetHandleAudioAck(channel.GetSsrc());
-        else if (window && type == SF_VIDEO)
-            window->SetHandleVideoAck(channel.GetSsrc());
+        if (window && (type == SF_AUDIO || type == SF_VIDEO))
+            AckMedium(*window, channel);
         else if (window && type == SF_EBS)
             window->SetHandleEBSAck(channel.GetSsrc(), caller, channel.GetIP(), port, state);
         else if (window && type == SF_FT)
@@ -347,7 +325,9 @@ void CSessionControl::PC2PC_Alert(const CSSInviteMsg& m)
     }
     for (const CSSChannelAttach& channel : m.GetChannelAttaches()) {
         const std::uint32_t type = channel.GetMediaType();
-        // Voice and video alerts are logged only for an open voice or video panel; this build has none.
+        // The peer rings: the own ringing of an outgoing voice call is not needed.
+        if (type == SF_AUDIO)
+            StopSound();
         if (type == SF_AUDIO || type == SF_VIDEO)
             continue;
         if (type != SF_TEXTCHAT && type != SF_EBS && type != SF_FT && type != SF_DOC_FT) {

@@ -35,3 +35,11 @@ void CWavePlayer::Play(const QString& name)
     m_pEffect->play();
 #endif
 }
+
+void CWavePlayer::Stop()
+{
+#ifdef TALVORA_HAVE_MULTIMEDIA
+    if (m_pEffect)
+        m_pEffect->stop();
+#endif
+}

@@ -17,6 +17,8 @@ public:
     // The file a sound name stands for (only its base name counts), or empty when there is none.
     static QString SoundFile(const QString& name);
     void Play(const QString& name);
+    // Stops what is playing (the ringing of an invitation).
+    void Stop();
 
 private:
     QSoundEffect* m_pEffect = nullptr;

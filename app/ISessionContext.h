@@ -34,6 +34,8 @@ public:
     virtual bool IsPopupOn() const = 0;
     // Plays a sound of the program's sound folder without waiting for it.
     virtual void PlayWave(const QString& name) = 0;
+    // Stops the ringing of an invitation (a sound being played).
+    virtual void StopSound() {}
     // The parent of the IM windows (may be null).
     virtual QWidget* MainWidget() const = 0;
 };

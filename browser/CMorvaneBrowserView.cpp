@@ -59,6 +59,12 @@ void CMorvaneBrowserView::resizeEvent(QResizeEvent* event)
     m_pMarker->raise();
 }
 
+void CMorvaneBrowserView::SetMaster(bool master)
+{
+    m_filter.SetMaster(master);
+    m_pMarker->setVisible(!master);
+}
+
 QPoint CMorvaneBrowserView::PeerMarker() const
 {
     return m_pMarker->Marker();

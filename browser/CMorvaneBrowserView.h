@@ -24,7 +24,8 @@ public:
     ~CMorvaneBrowserView() override;
 
     void SetSender(Sender sender) { m_send = std::move(sender); }
-    void SetMaster(bool master) { m_filter.SetMaster(master); }
+    // The master sees no marker: its peer does not move a pointer in its page.
+    void SetMaster(bool master);
     bool IsMaster() const { return m_filter.IsMaster(); }
     void SetHomeURL(const QString& url) { m_strHomeURL = url; }
     void SetSearchURL(const QString& url) { m_strSearchURL = url; }

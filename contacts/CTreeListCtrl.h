@@ -89,12 +89,15 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
+    void updateGeometries() override;
     void scrollContentsBy(int dx, int dy) override;
     void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
 
 private:
     void OnExpansionChanged(const QModelIndex& index, bool expanded);
     void OnRowsInserted(const QModelIndex& parent, int first, int last);
+    void OnModelReset();
+    void MirrorExpansion(const QModelIndex& index);
     bool IsOnLabel(const QModelIndex& index, const QPoint& pos) const;
     void StartDrag(const QModelIndex& index, const QPoint& pos);
     void MoveDrag(const QPoint& pos);

@@ -230,6 +230,8 @@ void CChatView::AddLine(const QString& name, const QString& text, const CFontInf
     body.replace('\r', '\n');
     QTextCursor c(document());
     c.movePosition(QTextCursor::End);
+    // One edit block: the document lays the new line out once, not once per insert and link.
+    c.beginEditBlock();
     // The name line is in the view's own format: the format at the end of the view would be the
     // previous sender's font and colour, so one coloured bold text would make every later name
     // line coloured bold.
@@ -240,6 +242,7 @@ void CChatView::AddLine(const QString& name, const QString& text, const CFontInf
     const int textStart = EndPosition();
     c.insertText(' ' + body + '\n', fontformat::ToCharFormat(font));
     LinkAddresses(textStart, EndPosition());
+    c.endEditBlock();
     moveCursor(QTextCursor::End);
 }
 

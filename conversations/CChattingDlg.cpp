@@ -4,6 +4,7 @@
 #include "common/Cp949.h"
 #include "common/WriteLog.h"
 #include "conversations/CChatView.h"
+#include "conversations/CFileTransferDlg.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -142,10 +143,21 @@ void CChattingDlg::StartInitialMedium()
     if (m_myInfo.m_nStatus == 1 || m_peerInfo.m_nStatus == 1 || m_peerInfo.m_nBlockingFlag == 2) {
         return;
     }
-    const std::uint32_t flag = m_openInfo.m_uiSessionFlag;
-    if (flag == kSFAudio || flag == kSFVideo || flag == kSFEBS || flag == kSFFT) {
-        // The media sessions are not part of this build: the request is only noted.
-        WriteLog(this, "IM window: medium 0x%x requested at open is not available", flag);
+    switch (m_openInfo.m_uiSessionFlag) {
+    case kSFAudio:
+        ToggleAudioChat(true, false);
+        break;
+    case kSFVideo:
+        ToggleVideoChat(true, false);
+        break;
+    case kSFEBS:
+        OnEBSButton();
+        break;
+    case kSFFT:
+        OnFileButton();
+        break;
+    default:
+        break;
     }
 }
 
@@ -272,6 +284,7 @@ void CChattingDlg::OnDestroy()
         return;
     }
     m_bSessionsClosed = true;
+    CloseMediaSessions();
     CloseSessions();
     if (m_bInitialised) {
         SaveSettings();

@@ -4,9 +4,12 @@
 #include "common/CFontInfo.h"
 #include "contacts/CInviteDlg.h"
 #include "conversations/CChatOpenInfo.h"
+#include "conversations/CFileTransferDlgList.h"
 #include "conversations/CPartyList.h"
+#include "conversations/CSendFileInfo.h"
 #include "conversations/IChattingHost.h"
 #include "conversations/IChattingWindow.h"
+#include "conversations/IFileTransferHost.h"
 
 #include <QPointer>
 #include <QRect>
@@ -20,6 +23,8 @@
 #include <vector>
 
 class CChatView;
+class IChattingMediaHost;
+struct CLinkInfo;
 class CColorPickerButton;
 class CHoverButton;
 class CStatusButton;
@@ -38,7 +43,7 @@ class QLabel;
 // frees it from the event loop. A window freed without Destroy says goodbye in its destructor, so
 // the host must outlive it.
 // Texts and IDs are CP949 bytes inside and converted at the widgets.
-class CChattingDlg : public QWidget, public IChattingWindow
+class CChattingDlg : public QWidget, public IChattingWindow, public IFileTransferHost
 {
     Q_OBJECT
 public:
@@ -114,6 +119,82 @@ public:
                     const CFontInfo& font) override;
     void SetHandleGroupMsg(std::string_view text, const CFontInfo& font) override;
     void AddNotice(std::string_view text) override;
+
+    // ---- voice, video, file and escort browsing (CChattingDlgMedia.cpp) ----
+    // Link kinds of the clickable notices, keyed by the medium's session key.
+    enum LinkKind : std::uint32_t
+    {
+        kLinkOwnAudio = 1,
+        kLinkAudio = 2,
+        kLinkOwnVideo = 3,
+        kLinkVideo = 4,
+        kLinkOwnEBS = 5,
+        kLinkEBS = 6,
+        kLinkFile = 8,
+    };
+    // Notice icons.
+    enum NoticeIcon
+    {
+        kIconFile = 4,
+        kIconFileFailed = 5,
+        kIconVideo = 6,
+        kIconVideoOff = 7,
+        kIconVoice = 8,
+        kIconVoiceOff = 9,
+        kIconEBS = 10,
+        kIconEBSOff = 11,
+    };
+    void SetHandleAudioInvite();
+    void SetHandleVideoInvite();
+    void SetHandleEBSInvite();
+    void SetHandleFTInvite();
+    void SetHandleAudioAck(std::uint32_t ssrc) override;
+    void SetHandleAudioNack(std::uint32_t key, std::uint32_t cause) override;
+    void SetHandleAudioBye(std::uint32_t key) override;
+    void SetHandleVideoAck(std::uint32_t ssrc) override;
+    void SetHandleVideoNack(std::uint32_t key, std::uint32_t cause) override;
+    void SetHandleVideoBye(std::uint32_t key) override;
+    void SetHandleEBSAck(std::uint32_t ssrc, std::string_view id, std::uint32_t ip, int port,
+                         int networkState) override;
+    void SetHandleEBSNack(std::uint32_t key, std::uint32_t cause) override;
+    void SetHandleEBSBye(std::uint32_t key, int sendBye) override;
+    void SetHandleFTAck(std::uint32_t ssrc, std::uint32_t ip, int port, int networkState) override;
+    void SetHandleFTNack(std::uint32_t key, std::uint32_t cause) override;
+    void CloseFileTransfer(std::uint32_t key, int flag) override;
+
+    // The buttons.
+    void OnVoiceButton();
+    void OnVideoButton();
+    void OnFileButton();
+    void OnEBSButton();
+    // Opens or closes this window's voice or video chat through the main window: 1 done, 0 refused.
+    int ToggleAudioChat(bool open, bool peerEnded);
+    int ToggleVideoChat(bool open, bool byeDone);
+    void SetAudioState(bool on);
+    void SetEBSState(bool on);
+    void StopEBS(bool sendBye);
+    // The port a panel bound for its medium, announced in the invitation or acceptance.
+    void SetLocalPort(std::uint32_t sessionFlag, int port);
+    // A click on a word of a pending invitation.
+    void OnLinkClick(int action, const CLinkInfo& link);
+    // Files dropped on the window: a transfer offer.
+    void OnDropFiles(const QList<CSendFileInfo>& files);
+    // Opens a transfer window: mode 0 receives the offer in the session record, mode 1 sends a file
+    // the user chooses; null when none was made.
+    CFileTransferDlg* OpenFileTransfer(int mode, bool natFlag);
+    void LayoutTransferWindows();
+    // The offer's size as the notices show it.
+    static QString FileSizeText(std::uint32_t size);
+    bool IsAudioOn() const { return m_bAudioOn; }
+    bool IsEBSOn() const { return m_bEBSOn; }
+    const CFileTransferDlgList& FileTransferDlgs() const { return m_fileTransferDlgs; }
+
+    // IFileTransferHost
+    void OnFileTransferAccepted(std::uint32_t key, bool ok, std::uint16_t port) override;
+    void OnFileTransferDone(std::uint32_t key, bool whole, const QString& text) override;
+    void OnFileReceiveDone(std::uint32_t key, const QString& text) override;
+    void OnFileTransferCancel(std::uint32_t key, bool sending, const QString& text) override;
+    void OnFileTransferClose(std::uint32_t key) override;
 
     // The presence update: 1 when the ID is a connected party or the addressed party, else 0.
     int ApplyUserStatus(std::string_view id, std::string_view nickName, int status, int blockingFlag);
@@ -200,6 +281,21 @@ private:
     void StartInitialMedium();
     void OnDestroy();
     void CloseSessions();
+    void CloseMediaSessions();
+    void HandleMediaInvite(std::uint32_t sessionFlag);
+    void ConnectMediaControls();
+    void MediaNotice(const QString& text, int icon, std::uint32_t key = 0, std::uint32_t kind = 0,
+                     int wordsFrom = 0);
+    QString PeerName() const;
+    bool NatFlag() const;
+    void AcceptAudio(std::uint32_t key);
+    void AcceptVideo(std::uint32_t key);
+    void AcceptEBS(std::uint32_t key);
+    void AcceptFile(std::uint32_t key);
+    void RefuseFile(std::uint32_t key);
+    CClientInfo FileRecord(std::uint32_t key) const;
+    bool StartSendingTransfer(std::unique_ptr<CFileTransferDlg> dlg);
+    void ShowButtonState(CHoverButton* button, bool on, int offBase, int onBase);
     void SaveSettings() const;
 
     // The session record and the member lists.
@@ -245,6 +341,7 @@ private:
     CClientInfo m_peerInfo;
     bool m_bAudioOn = false;
     bool m_bEBSOn = false;
+    CFileTransferDlgList m_fileTransferDlgs;
     std::uint32_t m_uiConfID = 0;
     bool m_bFlashing = false;
     bool m_bInitialised = false;

@@ -78,19 +78,15 @@ void CChattingDlg::CreateControls()
     m_pColor->setToolTip(QStringLiteral("색 선택"));
     connect(m_pColor, &CColorPickerButton::UMColorSelected, this, &CChattingDlg::OnColorSelected);
 
-    // The media buttons are placed but stay disabled: this build opens no media session.
     m_pVoice = MakeButton(kVoice, 587, 589, 587, 588, QStringLiteral("음성 대화"));
     m_pVideo = MakeButton(kVideo, 0, 0, 0, 0, QStringLiteral("화상 대화"));
-    m_pVideo->hide();
     m_pFile = MakeButton(kFile, 610, 608, 610, 609, QStringLiteral("파일 보내기"));
     m_pEBS = MakeButton(kEBS, 611, 613, 611, 612, QStringLiteral("에스코트 브라우징"));
-    for (CHoverButton* medium : {m_pVoice, m_pVideo, m_pFile, m_pEBS}) {
-        medium->setEnabled(false);
-    }
     m_pInviteMore = MakeButton(kInviteMore, 601, 599, 601, 600, QStringLiteral("초대하기"));
     connect(m_pInviteMore, &CHoverButton::CommandClicked, this, [this] { InviteMore(); });
     m_pClose = MakeButton(kClose, 144, 146, 144, 145, QStringLiteral("닫기"));
     connect(m_pClose, &CHoverButton::CommandClicked, this, [this] { OnCancel(); });
+    ConnectMediaControls();
 }
 
 CHoverButton* CChattingDlg::MakeButton(int id, int normal, int hover, int disabled, int down,
@@ -147,6 +143,7 @@ void CChattingDlg::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     LayoutControls();
+    LayoutTransferWindows();
 }
 
 void CChattingDlg::LayoutControls()

@@ -82,10 +82,7 @@ void CChattingDlg::SetInviteData(const CChatOpenInfo& open, const CClientInfo& i
     default:
         return;
     }
-    if (open.m_uiSessionFlag != kSFTextChat) {
-        // The media sessions are not part of this build: the invitation is only stored.
-        WriteLog(this, "IM window: invitation of medium 0x%x stored, not handled", open.m_uiSessionFlag);
-    }
+    HandleMediaInvite(open.m_uiSessionFlag);
 }
 
 std::uint32_t CChattingDlg::Invite(std::uint32_t inviteType, std::uint32_t callType,

@@ -20,6 +20,9 @@ CFileTransfer::~CFileTransfer()
     m_sendWake.notify_all();
     if (m_sendThread.joinable())
         m_sendThread.join();
+    // Joined before the pointer goes: the socket's thread may still be inside EndTransfer.
+    if (m_socket)
+        m_socket->StopAndJoin();
     m_socket.reset();
 }
 
@@ -180,6 +183,8 @@ int CFileTransfer::OnControlFrame(std::uint16_t type, std::uint32_t value, std::
             OnReady();
         return 1;
     case ftframe::kFinished:
+        if (m_nMode == kReceiving && !FlushReceived())
+            return 0;
         m_bPeerFinished.store(true);
         return 0;
     case ftframe::kCancelled:
@@ -215,7 +220,9 @@ void CFileTransfer::EndTransfer()
         m_bStop.store(true);
     }
     m_sendWake.notify_all();
-    const bool complete = IsComplete();
+    // What is still buffered must be on the disk before the file can count as received.
+    const bool flushed = m_nMode == kSending || FlushReceived();
+    const bool complete = flushed && IsComplete();
     if (m_socket) {
         const auto frame = ftframe::EmptyFrame(complete ? ftframe::kFinished : ftframe::kCancelled);
         m_socket->Send(frame.data(), frame.size(), false);

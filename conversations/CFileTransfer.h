@@ -23,9 +23,10 @@ class CFileTransferSocket;
 // acknowledgements, and on the sending side the sending thread, which reads the files and sends their
 // chunks, stopping after every tenth chunk until it is acknowledged.
 //
-// Every signal is queued to the object's own (GUI) thread, also when the cause is on that thread, so a
-// slot may delete the transfer; a signal still queued when the transfer is deleted is dropped. No
-// thread waits for the GUI thread. The destructor ends the transfer (the peer gets the end frame), stops
+// Every signal is queued to the object's own (GUI) thread, also when the cause is on that thread, so no
+// slot runs inside a call of its own caller; a slot that ends the transfer's life does so with
+// deleteLater, and a signal still queued when the transfer is deleted is dropped. No thread waits for
+// the GUI thread. The destructor ends the transfer (the peer gets the end frame), stops
 // both threads and joins them.
 class CFileTransfer : public QObject, private IFileTransferSocketOwner
 {
@@ -38,6 +39,7 @@ public:
     static constexpr int kPortCount = 100;
     static constexpr int kAckWaitMs = 30000; // a tenth chunk not acknowledged in this time ends the transfer
     static constexpr int kMaxPacingMs = 1000;
+    static constexpr std::size_t kWriteBuffer = 256 * 1024; // received chunks are written in blocks
 
     explicit CFileTransfer(QObject* parent = nullptr);
     ~CFileTransfer() override;
@@ -131,6 +133,9 @@ private:
     bool OnFileHeader(std::span<const std::uint8_t> body);
     bool OpenReceiveFile(const QString& name);
     bool WriteReceived(std::uint32_t value, std::span<const std::uint8_t> body);
+    // Writes the buffered bytes of the open file: false (with the box) when the disk takes them not.
+    bool FlushReceived();
+    bool FlushReceivedLocked();
     void CloseReceiveFile(bool keep);
 
     int m_nMode = kReceiving;
@@ -173,7 +178,8 @@ private:
     // Receiving: the open file; the socket's thread writes it, EndTransfer closes it.
     mutable std::mutex m_fileMutex;
     int m_receiveFd = -1;
+    std::vector<std::uint8_t> m_writeBuffer; // received bytes not yet written, at most kWriteBuffer
+    bool m_bWriteFailed = false;
     QString m_strReceivePath;
     std::vector<QString> m_receivedPaths;
-    std::uint32_t m_uiReceivedCount = 1; // the received-file counter: 1, + 1 per file opened
 };

@@ -54,10 +54,11 @@ bool CFileTransfer::OpenReceiveFile(const QString& name)
     QString failure;
     {
         std::lock_guard lock(m_fileMutex);
+        if (!FlushReceivedLocked())
+            return false;
         if (m_receiveFd >= 0)
             ::close(m_receiveFd);
         m_receiveFd = -1;
-        ++m_uiReceivedCount;
         const receivedname::CreatedFile file = receivedname::CreateUnique(m_strReceiveFolder, name);
         if (file.fd < 0) {
             failure = fttext::FileBoxText(QStringLiteral("파일을 저장할 수 없습니다"), file.path);
@@ -79,42 +80,66 @@ bool CFileTransfer::OpenReceiveFile(const QString& name)
 
 bool CFileTransfer::WriteReceived(std::uint32_t value, std::span<const std::uint8_t> body)
 {
-    std::unique_lock lock(m_fileMutex);
-    // A chunk before any file header has nowhere to go.
-    if (m_receiveFd < 0)
-        return false;
-    if (value == 0 && m_uiBytesDone.load() == 0)
-        NoteStart();
-    std::size_t written = 0;
-    while (written < body.size()) {
-        const ssize_t n = ::write(m_receiveFd, body.data() + written, body.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            // A full disk makes no progress: the transfer ends instead of repeating the write.
-            const QString text =
-                fttext::FileBoxText(QStringLiteral("파일을 저장할 수 없습니다"), m_strReceivePath);
-            WriteLog(this, "File transfer : key %u, write failed (%d)", m_uiKey, errno);
-            Post([this, text] { emit Failure(text); });
+    {
+        std::lock_guard lock(m_fileMutex);
+        // A chunk before any file header has nowhere to go.
+        if (m_receiveFd < 0)
             return false;
-        }
-        written += static_cast<std::size_t>(n);
+        if (value == 0 && m_uiBytesDone.load() == 0)
+            NoteStart();
+        m_writeBuffer.insert(m_writeBuffer.end(), body.begin(), body.end());
     }
-    lock.unlock();
     {
         std::lock_guard nameLock(m_nameMutex);
         m_uiCurrentBytes += static_cast<std::uint32_t>(body.size());
     }
     m_uiBytesDone.fetch_add(body.size());
-    if (value % ftframe::kAckEvery != 0)
-        return true;
-    const auto ack = ftframe::EmptyFrame(ftframe::kAck, value);
-    return m_socket->Send(ack.data(), ack.size()) == static_cast<int>(ack.size());
+    // The acknowledgement goes before the disk write, so the sender's next chunks travel meanwhile;
+    // a write that fails still ends the transfer as cancelled.
+    if (value % ftframe::kAckEvery == 0) {
+        const auto ack = ftframe::EmptyFrame(ftframe::kAck, value);
+        if (m_socket->Send(ack.data(), ack.size()) != static_cast<int>(ack.size()))
+            return false;
+    }
+    std::lock_guard lock(m_fileMutex);
+    return m_writeBuffer.size() < kWriteBuffer || FlushReceivedLocked();
+}
+
+bool CFileTransfer::FlushReceived()
+{
+    std::lock_guard lock(m_fileMutex);
+    return FlushReceivedLocked();
+}
+
+bool CFileTransfer::FlushReceivedLocked()
+{
+    if (m_bWriteFailed)
+        return false;
+    std::size_t written = 0;
+    while (m_receiveFd >= 0 && written < m_writeBuffer.size()) {
+        const ssize_t n =
+            ::write(m_receiveFd, m_writeBuffer.data() + written, m_writeBuffer.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            // A full disk makes no progress: the transfer ends instead of repeating the write.
+            WriteLog(this, "File transfer : key %u, write failed (%d)", m_uiKey, errno);
+            const QString text =
+                fttext::FileBoxText(QStringLiteral("파일을 저장할 수 없습니다"), m_strReceivePath);
+            Post([this, text] { emit Failure(text); });
+            m_bWriteFailed = true;
+            return false;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    m_writeBuffer.clear();
+    return true;
 }
 
 void CFileTransfer::CloseReceiveFile(bool keep)
 {
     std::lock_guard lock(m_fileMutex);
+    m_writeBuffer.clear();
     if (m_receiveFd < 0)
         return;
     ::close(m_receiveFd);

@@ -5,6 +5,7 @@
 #include "common/WriteLog.h"
 #include "conversations/CFileTransferFrame.h"
 #include "conversations/CFileTransferSocket.h"
+#include "conversations/CSendChunkQueue.h"
 #include "conversations/FileTransferTexts.h"
 
 #include <QFile>
@@ -17,23 +18,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Reads until size bytes or the end of the file: the count, or -1 on a read error.
-long ReadFull(int fd, std::uint8_t* out, std::size_t size)
-{
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::read(fd, out + got, size - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return -1;
-        if (n == 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
-    return static_cast<long>(got);
-}
 
 int OpenForReading(const QString& path)
 {
@@ -199,31 +183,37 @@ bool CFileTransfer::SendFile(const CSendFileInfo& file, bool first)
     m_nPacingMs.store(1);
     if (first)
         NoteStart();
-    std::vector<std::uint8_t> frame(ftframe::kHeaderSize + ftframe::kMaxChunk);
-    bool ok = true;
-    bool end = false;
-    for (std::uint32_t n = 0; ok && !end; ++n) {
+    // The chunks from n up to the next one whose acknowledgement is waited for.
+    const auto untilWait = [](std::uint32_t n) {
+        return std::size_t{(ftframe::kAckEvery - n % ftframe::kAckEvery) % ftframe::kAckEvery} + 1;
+    };
+    CSendChunkQueue queue;
+    bool ok = queue.Fill(fd, untilWait(0));
+    for (std::uint32_t n = 0; ok && !queue.Done();) {
         if (!WaitMaySend()) {
             ok = false;
             break;
         }
-        if (n % ftframe::kAckEvery == 0) {
+        // A paced chunk goes alone; without pacing every chunk up to the next one that is waited
+        // for goes in one send. The frames on the wire are the same.
+        const std::size_t wanted = m_nPacingMs.load() > 0 ? 1 : untilWait(n);
+        const std::size_t count = std::min(wanted, queue.Queued());
+        if ((n + count - 1) % ftframe::kAckEvery == 0) {
             std::lock_guard lock(m_sendMutex);
             m_bMaySend = false;
             m_measureMs = NowMs();
         }
-        const long count = ReadFull(fd, frame.data() + ftframe::kHeaderSize, ftframe::kMaxChunk);
-        if (count < 0) {
+        const CSendChunkQueue::Run run = queue.Take(count, n);
+        n += static_cast<std::uint32_t>(run.chunks);
+        const auto size = static_cast<int>(run.frames.size());
+        ok = !m_bStop.load() && m_socket->Send(run.frames.data(), run.frames.size()) == size;
+        if (ok)
+            m_uiBytesDone.fetch_add(run.dataBytes);
+        // The next chunks are read while the acknowledgement is on its way.
+        if (ok && !queue.Fill(fd, untilWait(n))) {
             WriteLog(this, "File transfer : key %u, read error %d", m_uiKey, errno);
             ok = false;
-            break;
         }
-        end = static_cast<std::size_t>(count) < ftframe::kMaxChunk;
-        ftframe::EncodeHeader({ftframe::kData, static_cast<std::uint32_t>(count), n}, frame.data());
-        const std::size_t size = ftframe::kHeaderSize + static_cast<std::size_t>(count);
-        ok = !m_bStop.load() && m_socket->Send(frame.data(), size) == static_cast<int>(size);
-        if (ok)
-            m_uiBytesDone.fetch_add(static_cast<std::uint64_t>(count));
         Pace();
     }
     ::close(fd);

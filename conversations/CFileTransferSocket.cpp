@@ -46,9 +46,7 @@ CFileTransferSocket::CFileTransferSocket(IFileTransferSocketOwner& owner)
 
 CFileTransferSocket::~CFileTransferSocket()
 {
-    RequestStop();
-    if (m_thread.joinable())
-        m_thread.join();
+    StopAndJoin();
     CloseListener();
     if (const int fd = m_data.exchange(-1); fd >= 0)
         ::close(fd);
@@ -64,6 +62,9 @@ int CFileTransferSocket::Listen(const std::string& ip, std::uint16_t port)
     const int fd = NewStreamSocket();
     if (fd < 0)
         return 0;
+    // A port whose last transfer is in TIME_WAIT is free again; one that listens stays taken.
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(fd, kBacklog) != 0) {
         ::close(fd);
@@ -83,6 +84,13 @@ int CFileTransferSocket::Start(Plan plan)
     return 1;
 }
 
+void CFileTransferSocket::StopAndJoin()
+{
+    RequestStop();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
 void CFileTransferSocket::RequestStop()
 {
     if (m_stop.exchange(true))
@@ -93,7 +101,14 @@ void CFileTransferSocket::RequestStop()
 
 int CFileTransferSocket::Send(const void* data, std::size_t length, bool wait)
 {
-    std::lock_guard lock(m_sendMutex);
+    std::unique_lock lock(m_sendMutex, std::defer_lock);
+    if (wait)
+        lock.lock();
+    for (int ms = 0; !lock.owns_lock() && !lock.try_lock(); ++ms) {
+        if (ms >= kNoWaitLockMs)
+            return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     const int fd = m_data.load();
     if (fd < 0 || m_stop.load())
         return -1;
@@ -208,7 +223,7 @@ bool CFileTransferSocket::Establish()
     }
     if (m_data.load() >= 0)
         return true;
-    const bool accepting = m_plan.accept && m_listen >= 0;
+    bool accepting = m_plan.accept && m_listen >= 0;
     int connecting = -1;
     if (!m_plan.connectIp.empty()) {
         StartConnect(connecting);
@@ -228,9 +243,18 @@ bool CFileTransferSocket::Establish()
         if (r <= 0 || fds[0].revents)
             break;
         int accepted = -1;
-        if (fds[1].revents && AcceptOne(accepted) && accepted >= 0) {
-            m_data.store(accepted);
-            break;
+        if (fds[1].revents) {
+            const bool took = AcceptOne(accepted);
+            if (took && accepted >= 0) {
+                m_data.store(accepted);
+                break;
+            }
+            // A listener that fails for good (no descriptors left) is given up, not polled in a loop.
+            if (!took && errno != EAGAIN && errno != EWOULDBLOCK && errno != ECONNABORTED && errno != EINTR) {
+                accepting = false;
+                if (connecting < 0)
+                    break;
+            }
         }
         if (fds[2].revents) {
             int error = 0;
@@ -265,11 +289,15 @@ void CFileTransferSocket::ReceiveLoop()
                      : m_owner.OnControlFrame(header.type, header.value, body)) != 0;
     };
     while (!m_stop.load()) {
-        if (WaitFor(fd, POLLIN, -1) != 1)
-            return;
+        // Read first and wait only when nothing is there: a busy transfer rarely waits.
         const ssize_t n = ::recv(fd, m_buffer.data(), m_buffer.size(), 0);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+        if (n < 0 && errno == EINTR)
             continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (WaitFor(fd, POLLIN, -1) != 1)
+                return;
+            continue;
+        }
         if (n <= 0)
             return;
         if (!m_reader.Feed({m_buffer.data(), static_cast<std::size_t>(n)}, handler)) {

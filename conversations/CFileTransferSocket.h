@@ -29,6 +29,7 @@ class CFileTransferSocket
 public:
     static constexpr int kEstablishTimeoutMs = 30000; // the bound on making the connection
     static constexpr int kSendTimeoutMs = 30000;      // a peer that takes nothing for this long is gone
+    static constexpr int kNoWaitLockMs = 500;         // how long a send without waiting waits for another
 
     struct Plan
     {
@@ -53,10 +54,13 @@ public:
     int Start(Plan plan);
 
     // Sends one whole frame: its length, or -1 without a connection, after a stop, a failure or
-    // kSendTimeoutMs without progress. With wait false nothing waits: a full send buffer fails.
+    // kSendTimeoutMs without progress. With wait false it waits only kNoWaitLockMs for a frame that
+    // another thread is sending, and a full send buffer fails.
     int Send(const void* data, std::size_t length, bool wait = true);
 
     void RequestStop();
+    // Stops the thread and waits for its end; not from the thread itself.
+    void StopAndJoin();
     bool IsConnected() const { return m_data.load() >= 0; }
 
 private:

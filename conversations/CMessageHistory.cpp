@@ -109,9 +109,13 @@ int CMessageHistory::CreateFolder(const QString& path)
     if (info.exists()) {
         return 0;
     }
-    // The history root is made on first use; without it no record could ever be written.
-    QDir().mkpath(info.absolutePath());
-    return QDir().mkdir(path) ? 1 : 0;
+    // The history root is made on first use; without it no record could ever be written. The
+    // conversations are the user's alone: the folders are 0700, the files 0600.
+    constexpr QFile::Permissions kPrivate = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    const QString root = info.absolutePath();
+    if (!QFileInfo::exists(root) && QDir().mkpath(root))
+        QFile::setPermissions(root, kPrivate);
+    return QDir().mkdir(path, kPrivate) ? 1 : 0;
 }
 
 QString CMessageHistory::FilePath(std::string_view peerId) const
@@ -214,7 +218,7 @@ int CMessageHistory::WriteHistory(int sent, std::string_view ownId, std::string_
     } while (pos < body.size());
 
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append, QFile::ReadOwner | QFile::WriteOwner)) {
         return 0;
     }
     const bool ok =

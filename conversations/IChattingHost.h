@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+class IChattingMediaHost;
 class QWidget;
 
 // What an IM window uses of the main window: the CSS senders of the session messages, the own
@@ -57,4 +58,8 @@ public:
     // The window was closed by the user: the main window removes it from its registry (first by
     // ConfID, then by peer ID). The window must not be deleted before this call has returned.
     virtual void OnChattingDlgClosed(std::string_view peerID, std::uint32_t confID) = 0;
+
+    // The voice, video, file and escort-browsing side of the main window; null where there is none
+    // (the window then refuses those media).
+    virtual IChattingMediaHost* MediaHost() { return nullptr; }
 };

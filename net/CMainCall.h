@@ -46,21 +46,21 @@ public:
 
     // Connects (bounded at 3000 ms), starts the receive thread and sends the log-in message:
     // 1, or 0 when the socket cannot be made, the connect fails or the log-in cannot be sent.
-    int CSSConnect(const CSSLoginMsg& login);
+    [[nodiscard]] int CSSConnect(const CSSLoginMsg& login);
 
     // The typed senders: 1 sent, -1 when the send failed, 0 without a link.
-    int SendInvite(const CSSInviteMsg& msg);
-    int SendAlert(const CSSInviteMsg& msg);
-    int SendAck(const CSSInviteMsg& msg);
-    int SendInviteNAK(const CSSNackInviteMsg& msg);
-    int SendStatus(const CSSStatusMsg& msg);
-    int SendInstant(const CSSInstantMsg& msg);
-    int SendGroupMsg(const CSSGroupMsg& msg);
-    int SendKeepAlive(const CSSKeepAliveMsg& msg);
-    int SendBye(const CSSByeMsg& msg);
-    int SendLogOut(const CSSLogOutMsg& msg);
+    [[nodiscard]] int SendInvite(const CSSInviteMsg& msg);
+    [[nodiscard]] int SendAlert(const CSSInviteMsg& msg);
+    [[nodiscard]] int SendAck(const CSSInviteMsg& msg);
+    [[nodiscard]] int SendInviteNAK(const CSSNackInviteMsg& msg);
+    [[nodiscard]] int SendStatus(const CSSStatusMsg& msg);
+    [[nodiscard]] int SendInstant(const CSSInstantMsg& msg);
+    [[nodiscard]] int SendGroupMsg(const CSSGroupMsg& msg);
+    [[nodiscard]] int SendKeepAlive(const CSSKeepAliveMsg& msg);
+    [[nodiscard]] int SendBye(const CSSByeMsg& msg);
+    [[nodiscard]] int SendLogOut(const CSSLogOutMsg& msg);
     // Sends the stream's bytes as they are (a PR header and message): the same results.
-    int SendRaw(const CByteStream& stream);
+    [[nodiscard]] int SendRaw(const CByteStream& stream);
 
     // Stops and joins the receive thread, then closes and frees the socket: 1.
     int Disconnect();
@@ -83,9 +83,9 @@ private:
     bool CreateSocket();
     void StartThread();
     void OnUMCSSSocketClose(int error);
-    int SendBytes(const void* data, std::size_t size);
+    [[nodiscard]] int SendBytes(const void* data, std::size_t size);
     template <class Msg> int SendEncoded(const Msg& msg);
-    int SendInviteAs(std::uint32_t type, const CSSInviteMsg& msg);
+    [[nodiscard]] int SendInviteAs(std::uint32_t type, const CSSInviteMsg& msg);
     // One entry of a dispatch table: the message type and the member that decodes and delivers it.
     struct DispatchEntry
     {
@@ -110,4 +110,5 @@ private:
     std::unique_ptr<CCSSRecvThread> m_thread;
     std::uint64_t m_link = 0; // messages of an earlier link are discarded
     int m_sendTimeoutMs = kSendTimeoutMs;
+    bool m_bDelivering = false; // a received message or the loss is being handled
 };

@@ -36,10 +36,10 @@ public:
     void SetServer(std::string_view ip, unsigned short port);
     // Connects (bounded at 3000 ms), starts the receive thread and asks the main dialog to send
     // the authentication request: 1, or 0 when the socket cannot be made or the connect fails.
-    int PRConnect();
+    [[nodiscard]] int PRConnect();
     // Sends the stream's bytes, a PR header and message: 1 sent, -1 when the send failed,
     // 0 without a link.
-    int SendRaw(const CByteStream& stream);
+    [[nodiscard]] int SendRaw(const CByteStream& stream);
     // How long a send may wait for a server that does not read before the link counts as lost.
     static constexpr int kSendTimeoutMs = 5000;
     // Stops and joins the receive thread, then closes and frees the socket: 1.

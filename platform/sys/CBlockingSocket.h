@@ -31,27 +31,27 @@ public:
 
     // Opens a socket of type SOCK_STREAM or SOCK_DGRAM and records the local address (localIp,
     // or any address when null, and localPort). 1 on success, 0 on failure.
-    int Create(unsigned short localPort, int type, const char* localIp = nullptr);
+    [[nodiscard]] int Create(unsigned short localPort, int type, const char* localIp = nullptr);
     // Binds to the recorded local address: 1, or 0 on failure or without a socket.
-    int Bind();
+    [[nodiscard]] int Bind();
     // Connects to remoteIp:port. 0 on success; -1 without a socket, text or port, on failure,
     // or when the cancel timer (else kConnectTimeoutMs) ran out. A connect that timed out
     // closes the socket: Create it again before reuse.
-    int Connect(const char* remoteIp, unsigned short port);
+    [[nodiscard]] int Connect(const char* remoteIp, unsigned short port);
     // Closes the socket: the close result, or -1 when none was open.
     int Close();
 
     // Sends all length bytes, completing partial sends. length, -1 on failure, 0 without a
     // socket or buffer. With timeoutMs >= 0 a send that cannot go on for that long (a peer that
     // stopped reading) fails with ETIMEDOUT; some of the bytes may then be out.
-    int Send(const void* buffer, int length, int timeoutMs = -1);
+    [[nodiscard]] int Send(const void* buffer, int length, int timeoutMs = -1);
     // Sends one datagram to ip:port. Bytes sent, -1 on failure, 0 when no socket or an
     // argument is missing.
     int SendTo(const void* buffer, int length, unsigned short port, const char* ip);
     // One receive: bytes, 0 when the peer closed, -1 on failure or without a socket.
-    int Recv(void* buffer, int size);
+    [[nodiscard]] int Recv(void* buffer, int size);
     // One datagram: bytes or -1. When positive, port (host order) and ip (dotted) name the sender.
-    int RecvFrom(void* buffer, int size, unsigned short& port, std::string& ip);
+    [[nodiscard]] int RecvFrom(void* buffer, int size, unsigned short& port, std::string& ip);
 
     // Bounds the blocking calls made from now until StopCancelTimer to delayMs after this
     // call: one that is still blocked then fails with ETIMEDOUT (a Connect also closes the
@@ -64,11 +64,11 @@ public:
     void CancelBlocking();
     // Waits until data (or an end of stream) can be read: 1 ready, 0 after timeoutMs (-1 waits
     // without limit), -1 on failure or cancel.
-    int WaitReadable(int timeoutMs);
+    [[nodiscard]] int WaitReadable(int timeoutMs);
     // As WaitReadable for several sockets: readable[i] tells which are ready. The number of
     // ready sockets, 0 after the time-out, -1 when any is closed, cancelled or fails.
-    static int WaitAnyReadable(std::span<CBlockingSocket* const> sockets, std::span<bool> readable,
-                               int timeoutMs);
+    [[nodiscard]] static int WaitAnyReadable(std::span<CBlockingSocket* const> sockets,
+                                             std::span<bool> readable, int timeoutMs);
 
     bool IsOpen() const { return m_socket >= 0; }
     // The bound local port (host order), or 0.

@@ -37,11 +37,11 @@ public:
     // Waits up to ms for the thread to end and joins it. 1 when the thread has ended (at once
     // when it already had); 0 when it is still running, has not been resumed, or when called
     // from the thread itself. A running thread is never detached.
-    virtual int Wait(unsigned int ms);
+    [[nodiscard]] virtual int Wait(unsigned int ms);
 
     // Starts the thread: 1 when it was started now, 0 when it had been started before,
     // -1 when the system could not create it.
-    int Resume();
+    [[nodiscard]] int Resume();
 
     // Sets the priority (one of the kPriority values): 1 when applied, or stored to be applied
     // when the thread starts; 0 when the system refused it or the thread has ended.

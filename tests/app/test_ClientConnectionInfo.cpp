@@ -32,10 +32,13 @@ INSTANTIATE_TEST_SUITE_P(
                     PageCase{"non_digit_part", "VT.0.x.1.9##127.0.0.1#19000", false},
                     PageCase{"negative_part", "VT.0.-1.1.9##127.0.0.1#19000", false},
                     PageCase{"hash_in_lead", "VT#x.0.0.1.9##127.0.0.1#19000", false},
-                    PageCase{"path_in_name", "VT.0.0.1.9#../evil##127.0.0.1#19000", false},
-                    PageCase{"slash_in_name", "VT.0.0.1.9#bin/evil##127.0.0.1#19000", false},
+                    // Names are the updater's to reduce to safe base names; only a blank or a
+                    // control byte, which would split its command line, makes the page malformed.
+                    PageCase{"path_in_name", "VT.0.0.1.9#../evil##127.0.0.1#19000", true},
+                    PageCase{"slash_in_name", "VT.0.0.1.9#bin/evil##127.0.0.1#19000", true},
+                    PageCase{"plus_and_korean_in_name", "VT.0.0.1.9#c++\xC7\xD1.dll##127.0.0.1#19000", true},
                     PageCase{"blank_in_name", "VT.0.0.1.9#a b##127.0.0.1#19000", false},
-                    PageCase{"dotdot_name", "VT.0.0.1.9#..##127.0.0.1#19000", false},
+                    PageCase{"tab_in_name", "VT.0.0.1.9#a\tb##127.0.0.1#19000", false},
                     PageCase{"bad_ip", "VT.0.0.1.9##10.0.0.300#19000", false},
                     PageCase{"name_as_ip", "VT.0.0.1.9##example#19000", false},
                     PageCase{"port_zero", "VT.0.0.1.9##127.0.0.1#0", false},

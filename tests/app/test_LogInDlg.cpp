@@ -117,6 +117,25 @@ INSTANTIATE_TEST_SUITE_P(
         AutoCase{"AfterLogOut", true, "demo1", true, 0, false, "아이디와 암호를 입력 하세요...."}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The buttons wear their faces at the faces' sizes: the log-in button is the wide one, the close button
+// the narrow one beside it; each answers a click of the mouse.
+TEST_F(LogInPanel, ButtonsHaveTheirFacesSizesAndAnswerTheMouse)
+{
+    Make();
+    Panel()->MoveLayout(0, 0, 246, 312);
+    QAbstractButton* logIn = Panel()->LogInButton();
+    QAbstractButton* close = Panel()->CloseButton();
+    EXPECT_EQ(logIn->size(), QSize(93, 30));
+    EXPECT_EQ(close->size(), QSize(42, 30));
+    EXPECT_EQ(Panel()->JoinButton()->size(), QSize(146, 28));
+    EXPECT_GT(close->x(), logIn->geometry().right()) << "side by side, not overlapping";
+    EXPECT_TRUE(logIn->text().isEmpty()) << "a face, not a labelled fallback";
+
+    QSignalSpy closing(Panel(), &CLogInDlg::CloseRequested);
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_EQ(closing.count(), 1);
+}
+
 TEST_F(LogInPanel, ClickDuringThePendingSecondIsIgnored)
 {
     m_keyringText = QString::fromStdString(CTextCipher().Encrypt("pw1"));

@@ -264,7 +264,7 @@ class MediaInvitationTest : public SessionDispatchTest, public testing::WithPara
 {
 };
 
-TEST_P(MediaInvitationTest, IsRefusedWithCauseOneAndOpensNoWindow)
+TEST_P(MediaInvitationTest, ReachesTheWindowOfThePeerWithItsChannel)
 {
     const MediumCase c = GetParam();
     OpenWindow("kim01", kConf);
@@ -279,21 +279,11 @@ TEST_P(MediaInvitationTest, IsRefusedWithCauseOneAndOpensNoWindow)
 
     sessions.OnCSSInvite(m);
 
+    // The window answers (alert, busy, the notice); the session control refuses nothing itself.
     EXPECT_TRUE(made.empty());
-    ASSERT_EQ(sent.size(), 1u);
-    CSSNackInviteMsg nak;
-    ASSERT_EQ(TypeOf(sent[0]), 52u);
-    ASSERT_TRUE(DecodeAs(sent[0], nak));
-    EXPECT_EQ(nak.GetCallType(), 1u);
-    EXPECT_EQ(nak.GetSessionFlag(), c.medium);
-    EXPECT_EQ(nak.GetCallKey(), 4242u); // the key of the refused medium
-    EXPECT_EQ(nak.GetRequestKey(), 4242u);
-    EXPECT_EQ(nak.GetConfID(), kConf);
-    EXPECT_EQ(nak.GetCalleeID(), "kim01");
-    EXPECT_EQ(nak.GetCause(), 1u);
-    EXPECT_EQ(journal, (std::vector<std::string>{
-                           "kim01.Notice(" +
-                           cp949::FromUtf8("상대방이 요청한 기능은 이 버전에서 사용할 수 없습니다.") + ")"}));
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{Str("kim01.InviteData(1,", c.medium, ",kim01,", kConf, ")")}));
     EXPECT_TRUE(log.Has(Str("Receive --> CSS PC2PC_Invite CallType : ", c.name, " ConfID: ", kConf,
                             " requestKey : ", kReq, " CallerIP: ", kIP, " CallerPort:6000 ssrc:4242")));
 }

@@ -50,7 +50,13 @@ INSTANTIATE_TEST_SUITE_P(
         DecisionCase{"NotV", "<html>404</html>", Packed(0, 0, 1, 9), VersionOutcome::Unreadable, {}},
         DecisionCase{"NoServerPart", "Vx.0.0.1.10#a.exe#", Packed(0, 0, 1, 9), VersionOutcome::Malformed, {}},
         DecisionCase{"BadServer", "Vx.0.0.1.10#a.exe##999.1.1.1#19000", 0, VersionOutcome::Malformed, {}},
-        DecisionCase{"PathInName", "Vx.0.0.1.10#../a.exe##127.0.0.1#19000", 0, VersionOutcome::Malformed, {}},
+        // The updater reduces the name to a safe base name; the start goes on to the update.
+        DecisionCase{"PathInName",
+                     "Vx.0.0.1.10#../a.exe##127.0.0.1#19000",
+                     0,
+                     VersionOutcome::Update,
+                     {"upd.example:8080", "0.0.1.10", "1", "../a.exe"}},
+        DecisionCase{"BlankInName", "Vx.0.0.1.10#a b.exe##127.0.0.1#19000", 0, VersionOutcome::Malformed, {}},
         DecisionCase{
             "Equal", "Vx.0.0.1.9#a.exe##127.0.0.1#19000", Packed(0, 0, 1, 9), VersionOutcome::UpToDate, {}},
         DecisionCase{"OwnNewer",

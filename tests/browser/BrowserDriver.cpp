@@ -7,8 +7,10 @@
 #include "browser/CBrowserApp.h"
 #include "browser/CHoverButton.h"
 #include "browser/CMainFrame.h"
+#include "browser/CMainToolBar.h"
 #include "browser/CMorvaneBrowserView.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -88,6 +90,8 @@ private:
             m_frame.resize(arg(1), arg(2));
             return QStringLiteral("ok");
         }
+        if (command == "tool")
+            return ToolButton(arg(1));
         if (command == "give") {
             WaitForBoxes();
             QTest::mouseClick(m_frame.AddressBar()->MasterButton(), Qt::LeftButton);
@@ -117,6 +121,18 @@ private:
         edit->clear();
         QTest::keyClicks(edit, address);
         QTest::keyClick(edit, Qt::Key_Return);
+        return QStringLiteral("ok");
+    }
+
+    // Clicks the tool bar's button of a command.
+    QString ToolButton(int command)
+    {
+        WaitForBoxes();
+        QAction* action = m_frame.ToolBar()->Action(static_cast<CMainToolBar::Command>(command));
+        QWidget* button = action ? m_frame.ToolBar()->widgetForAction(action) : nullptr;
+        if (!button)
+            return QStringLiteral("err no button");
+        QTest::mouseClick(button, Qt::LeftButton);
         return QStringLiteral("ok");
     }
 

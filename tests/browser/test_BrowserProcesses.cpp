@@ -21,7 +21,8 @@ using browsertest::WaitFor;
 const QByteArray kPageA = R"(<html><head><title>A</title></head>
 <body style="height:4000px;margin:0;background:#e2e5fa;font-family:NanumGothic">
 <h1>에스코트 브라우징 A</h1>
-<script>window.clicks=0;document.addEventListener('click',function(e){window.clicks++;
+<script>window.clicks=0;window.ready=0;
+requestAnimationFrame(function(){requestAnimationFrame(function(){window.ready=1;});});document.addEventListener('click',function(e){window.clicks++;
 document.title='A '+window.clicks+' '+e.clientX+','+e.clientY;});</script></body></html>)";
 const QByteArray kPageB = R"(<html><head><title>B</title></head>
 <body style="background:#fcfcfc"><h1>페이지 B</h1></body></html>)";
@@ -88,10 +89,14 @@ TEST_F(BrowserProcesses, SlaveFollowsTheMasterUntilTheHandOverAndClosesWithIt)
     ASSERT_TRUE(Shows(*master, "/a.html", "A"));
     ASSERT_TRUE(Shows(*slave, "/a.html", "A"));
 
+    // Input is taken once both pages have drawn.
+    ASSERT_TRUE(WaitFor(
+        [&] { return master->Ask("js window.ready") == "1" && slave->Ask("js window.ready") == "1"; }));
+
     // The master's click lands on the slave's page at the same place; the slave's own is swallowed.
     ASSERT_EQ(master->Ask("click 120 90"), "");
     EXPECT_TRUE(WaitFor([&] { return slave->Ask("js document.title") == "A 1 120,90"; }));
-    EXPECT_EQ(master->Ask("js window.clicks"), "1");
+    EXPECT_TRUE(WaitFor([&] { return master->Ask("js window.clicks") == "1"; }));
     ASSERT_EQ(slave->Ask("click 50 50"), "");
     ASSERT_EQ(master->Ask("click 60 70"), "");
     EXPECT_TRUE(WaitFor([&] { return slave->Ask("js document.title") == "A 2 60,70"; }));
@@ -112,6 +117,10 @@ TEST_F(BrowserProcesses, SlaveFollowsTheMasterUntilTheHandOverAndClosesWithIt)
     EXPECT_EQ(slave->Ask("box"), QStringLiteral("Master 권한을 얻었습니다"));
     ASSERT_EQ(slave->Ask("navigate " + m_pages.Url("/b.html")), "");
     EXPECT_TRUE(Shows(*master, "/b.html", "B"));
+    // The tool bar's Back goes back on both.
+    ASSERT_EQ(slave->Ask("tool 32001"), "");
+    EXPECT_TRUE(WaitFor([&] { return slave->Ask("url").endsWith("/a.html"); }));
+    EXPECT_TRUE(WaitFor([&] { return master->Ask("url").endsWith("/a.html"); }));
     // The old master cannot hand over again.
     EXPECT_EQ(master->Ask("give"), QStringLiteral("권한 변경을 할 수 없습니다."));
     Grab(*slave, "browser-new-master");

@@ -1,3 +1,4 @@
+#include "contacts/CBuddyListCtrl.h"
 #include "contacts/CGroupListCtrl.h"
 #include "contacts/CTreeListDelegate.h"
 #include "contacts/CTreeListModel.h"
@@ -5,7 +6,10 @@
 #include "ContactFixtures.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMouseEvent>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -128,7 +132,38 @@ TEST_F(GroupViewMouseTest, SelectionStaysReadableWithoutFocus)
     const QRect row = view.visualRect(view.Model()->IndexOf(kim));
     const QImage picture = view.viewport()->grab().toImage();
     // The far right of the label: fill, no text.
-    EXPECT_EQ(picture.pixelColor(row.right() - 3, row.center().y()), blue);
+    EXPECT_EQ(picture.pixelColor(std::min(row.right(), picture.width() - 1) - 3, row.center().y()), blue);
+}
+
+// Both contact views keep a 10-pixel strip beside their rows along the right edge, also after the tree
+// view has laid out its (hidden) header again.
+TEST_F(GroupViewMouseTest, ContactViewsKeepTheirEdgeStrip)
+{
+    CBuddyListCtrl online;
+    online.resize(300, 400);
+    online.Setup(0, 0);
+    online.show();
+    for (CTreeListCtrl* v : {static_cast<CTreeListCtrl*>(&view), static_cast<CTreeListCtrl*>(&online)}) {
+        v->resize(280, 380); // lays the header out again
+        QApplication::processEvents();
+        EXPECT_EQ(v->width() - 1 - v->viewport()->geometry().right(), CTreeListCtrl::kEdgeStripWidth);
+        const QImage picture = v->grab().toImage();
+        const QColor strip = picture.pixelColor(v->width() - 2, v->height() / 2);
+        EXPECT_NE(strip, QColor(0xFC, 0xFC, 0xFC)) << "the strip's bitmap, not the rows' background";
+    }
+}
+
+// Without a "back.bmp" beside the program the views show the program's own watermark; a file that
+// cannot be read leaves a view without one.
+TEST_F(GroupViewMouseTest, WatermarkIsTheProgramsOwnWithoutABackBmp)
+{
+    ASSERT_FALSE(QFile::exists(QCoreApplication::applicationDirPath() + "/back.bmp"));
+    EXPECT_TRUE(view.HasBackground());
+    const QImage picture = view.viewport()->grab().toImage();
+    const QColor corner = picture.pixelColor(picture.width() - 100, picture.height() - 40);
+    EXPECT_NE(corner, QColor(0xFC, 0xFC, 0xFC)) << "the mark shows in the bottom-right corner";
+    EXPECT_FALSE(view.LoadBackground(QStringLiteral("/nonexistent/back.bmp")));
+    EXPECT_FALSE(view.HasBackground());
 }
 
 } // namespace

@@ -277,7 +277,7 @@ TEST_F(ReceiverFixture, AFullDiskEndsAsCancelled)
     small.rlim_cur = 64 * 1024;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     ASSERT_TRUE(SendHeader());
-    for (std::uint32_t chunk = 0; chunk < 10 && peer.SendBytes(DataFrame(chunk, 9988, 9988)); ++chunk) {
+    for (std::uint32_t chunk = 0; chunk < 40 && peer.SendBytes(DataFrame(chunk, 9988, 9988)); ++chunk) {
     }
     ASSERT_TRUE(WaitUntil([&] { return host.Has(HostRecord::Close); }));
     ::setrlimit(RLIMIT_FSIZE, &old);
@@ -331,6 +331,47 @@ TEST(FileTransferConnect, ASenderThatCannotReachTheReceiverSaysSo)
     ASSERT_TRUE(WaitUntil([&] { return host.Has(HostRecord::Close); }));
     ASSERT_TRUE(host.Has(HostRecord::Failure));
     EXPECT_EQ(host.First(HostRecord::Failure)->text, "Socket Connecting fail");
+    EXPECT_TRUE(host.Has(HostRecord::Cancel));
+}
+
+} // namespace
+
+namespace {
+
+// The frames announce sizes in 32 bits: a transfer of 4 GiB or more is refused before any offer.
+TEST(FileTransferOffer, FourGibibytesAreRefused)
+{
+    QTemporaryDir dir;
+    const auto sparse = [&](const QString& name, qint64 size) {
+        QFile f(QDir(dir.path()).filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(size));
+        return f.fileName();
+    };
+    const QString huge = sparse("huge.bin", 4ll << 30);
+    const QString half = sparse("half.bin", 2ll << 30);
+    const QString rest = sparse("rest.bin", (2ll << 30) - 1);
+    CFileTransfer one;
+    one.SetMode(CFileTransfer::kSending, dir.path());
+    EXPECT_FALSE(one.AddFiles({{"huge.bin", huge, {}, 0}}));
+    CFileTransfer sum;
+    sum.SetMode(CFileTransfer::kSending, dir.path());
+    EXPECT_FALSE(sum.AddFiles({{"half.bin", half, {}, 0}, {"half.bin", half, {}, 0}}));
+    EXPECT_EQ(sum.TotalSize(), 0u);
+    CFileTransfer fits;
+    fits.SetMode(CFileTransfer::kSending, dir.path());
+    EXPECT_TRUE(fits.AddFiles({{"half.bin", half, {}, 0}, {"rest.bin", rest, {}, 0}}));
+    EXPECT_EQ(fits.TotalSize(), 0xFFFFFFFFu);
+}
+
+// A file that disappears between its header and the receiver's ready frame ends the transfer.
+TEST_F(SenderFixture, AFileThatVanishedEndsTheTransfer)
+{
+    ASSERT_TRUE(Start(5000));
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(peer.SendBytes(ftframe::ReadyFrame()));
+    ASSERT_TRUE(WaitUntil([&] { return host.Has(HostRecord::Close); }));
+    ASSERT_TRUE(host.Has(HostRecord::Failure));
+    EXPECT_EQ(host.First(HostRecord::Failure)->text.toStdString(), "전송할 파일을 열 수 없습니다");
     EXPECT_TRUE(host.Has(HostRecord::Cancel));
 }
 

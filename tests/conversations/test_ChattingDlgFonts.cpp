@@ -119,10 +119,11 @@ TEST_P(OpeningTable, PresenceNoticeAndInputBox)
     EXPECT_EQ(dlg->InputBox()->isEnabled(), c.inputEnabled);
     // No medium is started, whatever the presence.
     EXPECT_TRUE(host.invites.empty());
+    // Without the main window's media side the media buttons stay disabled.
     EXPECT_FALSE(dlg->Button(CChattingDlg::kVoice)->isEnabled());
     EXPECT_FALSE(dlg->Button(CChattingDlg::kFile)->isEnabled());
     EXPECT_FALSE(dlg->Button(CChattingDlg::kEBS)->isEnabled());
-    EXPECT_FALSE(dlg->Button(CChattingDlg::kVideo)->isVisible());
+    EXPECT_FALSE(dlg->Button(CChattingDlg::kVideo)->isEnabled());
     EXPECT_TRUE(dlg->Button(CChattingDlg::kInviteMore)->isEnabled());
 }
 

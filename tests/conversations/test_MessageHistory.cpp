@@ -57,6 +57,18 @@ TEST_F(MessageHistoryTest, FolderIsPerOwnIdUnderTheHistoryRoot)
     EXPECT_EQ(again.GetFolder(), folder);
 }
 
+// Conversations are private: the folders 0700, the files 0600, whatever the umask.
+TEST_F(MessageHistoryTest, FoldersAndFilesArePrivate)
+{
+    constexpr QFile::Permissions kGroupOrOther = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                                 QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    ASSERT_EQ(history.WriteHistory(1, "kim01", "lee02", "hi"), 1);
+    for (const QString& path : {QFileInfo(folder).absolutePath(), folder, folder + "/lee02.qmh"}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EQ(QFile::permissions(path) & kGroupOrOther, QFile::Permissions());
+    }
+}
+
 struct RecordCase
 {
     std::tm utc;

@@ -72,6 +72,17 @@ TEST_F(StoreTest, SeedGivesAccountsListsAndBlocks)
     EXPECT_FALSE(store.IsBlocked(QStringLiteral("demo1"), QStringLiteral("demo3")));
 }
 
+// The store holds the passwords in the clear: only its owner may read it.
+TEST_F(StoreTest, TheStoreFileIsPrivate)
+{
+    const QString db = m_dir.filePath(QStringLiteral("private.sqlite"));
+    CServiceStore store;
+    OpenSeeded(store, db);
+    EXPECT_EQ(QFile::permissions(db) &
+                  ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+              QFile::Permissions());
+}
+
 TEST_F(StoreTest, ChangesSurviveARestart)
 {
     const QString db = m_dir.filePath(QStringLiteral("service.sqlite"));

@@ -27,7 +27,7 @@ class CFnThread : public CWorkThread
 {
 public:
     std::function<void(CFnThread&)> body;
-    ~CFnThread() override { Wait(60000); }
+    ~CFnThread() override { (void)Wait(60000); }
 
 protected:
     void Run() override
@@ -88,7 +88,7 @@ TEST(WorkThread, WaitFromTheThreadItselfDoesNotJoinItself)
     CFnThread t;
     int inner = -1;
     t.body = [&](CFnThread& self) { inner = self.Wait(0); };
-    t.Resume();
+    ASSERT_EQ(t.Resume(), 1);
     ASSERT_EQ(t.Wait(10000), 1);
     EXPECT_EQ(inner, 0);
 }
@@ -113,7 +113,7 @@ TEST(WorkThread, DestructorJoinsARunningThread)
     auto t = std::make_unique<CSleeper>();
     t->done = &done;
     t->started = &started;
-    t->Resume();
+    ASSERT_EQ(t->Resume(), 1);
     ASSERT_TRUE(started.Wait(10000));
     t.reset();
     EXPECT_TRUE(done.load());
@@ -127,7 +127,7 @@ TEST(WorkThread, PriorityGivenBeforeResumeIsAppliedAtStart)
     int nice = -100;
     t.body = [&](CFnThread&) { nice = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())); };
     EXPECT_EQ(t.SetPriority(CWorkThread::kPriorityBelowNormal), 1);
-    t.Resume();
+    ASSERT_EQ(t.Resume(), 1);
     ASSERT_EQ(t.Wait(10000), 1);
     if (base <= 5) {
         EXPECT_EQ(nice, 5);
@@ -248,7 +248,7 @@ namespace {
 class NameReader final : public CWorkThread
 {
 public:
-    ~NameReader() override { Wait(5000); }
+    ~NameReader() override { (void)Wait(5000); }
     std::string seen;
 
 protected:

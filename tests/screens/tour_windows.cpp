@@ -17,11 +17,11 @@
 #include "conversations/CChatView.h"
 #include "conversations/CChattingDlg.h"
 #include "conversations/CGroupMsgDlg.h"
-#include "conversations/IGroupMsgSender.h"
 #include "conversations/CMessageHistory.h"
 #include "conversations/CMessageHistoryDlg.h"
 #include "conversations/CNoticeDlg.h"
 #include "conversations/CPopWnd.h"
+#include "conversations/IGroupMsgSender.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -86,10 +86,17 @@ TEST_F(Tour, SmallContactDialogs)
     EXPECT_TRUE(screens::Save(request, "add-request"));
 
     CSearchDlg search;
-    search.AddResult(Contact("sky01", "김하늘", "", 2));
-    search.AddResult(Contact("sky77", "김하늘", "", 1));
-    search.SetResultText(QStringLiteral("2명의 사용자를 찾았습니다."));
     EXPECT_TRUE(screens::Save(search, "search"));
+    // The service answers the search with two users.
+    QObject::connect(&search, &CSearchDlg::UMSearchUser, &search, [&search](const CClientInfo&) {
+        search.AddResult(Contact("sky01", "김하늘", "", 2));
+        search.AddResult(Contact("sky77", "김하늘", "", 1));
+        search.SetResultText(QStringLiteral("2명의 사용자를 찾았습니다."));
+    });
+    search.NameEdit()->setText(QStringLiteral("김하늘"));
+    QTest::keyClick(search.NameEdit(), Qt::Key_Return); // the default button, 검 색
+    EXPECT_TRUE(search.IsExpanded());
+    EXPECT_TRUE(screens::Save(search, "search-results"));
 
     CBuddyPropertyDlg details(Contact("sky01", "김하늘", "하늘", 2));
     EXPECT_TRUE(screens::Save(details, "details"));
@@ -129,8 +136,8 @@ TEST_F(Tour, ImWindowInConversation)
     window.AddMessage(2, "sky01", cp949::FromUtf8("안녕하세요! 오늘 회의 자료 보셨어요?"), bold);
     window.AddMessage(1, "me01", cp949::FromUtf8("네, 방금 봤습니다. 세 시에 뵐게요."), CFontInfo());
     window.AddNotice(cp949::FromUtf8("하늘님이 방에 들어왔습니다."));
-    window.InputBox()->setPlainText(QStringLiteral("좋아요 👍"));
-    window.SendText(); // refused: the emoji has no CP949 form
+    window.InputBox()->setPlainText(QStringLiteral("카페 café에서 만나요"));
+    window.SendText(); // refused: "é" has no CP949 form
     EXPECT_TRUE(screens::Save(window, "im-window"));
 }
 
@@ -162,7 +169,7 @@ TEST_F(Tour, PopupAndNotice)
     EXPECT_TRUE(screens::Save(popup, "popup"));
 
     QWidget owner;
-    CNoticeDlg notice(&owner, QStringLiteral("서버 점검이 오늘 밤 12시에 있습니다."), 0, 1);
+    CNoticeDlg notice(&owner, QStringLiteral(" sky01님으로 부터 다자간 음성 채팅요청이 왔습니다.!"), 0, 1);
     EXPECT_TRUE(screens::Save(notice, "notice"));
 }
 

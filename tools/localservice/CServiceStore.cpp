@@ -1,6 +1,12 @@
 #include "tools/localservice/CServiceStore.h"
 
 #include <QDebug>
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <initializer_list>
 #include <sqlite3.h>
 #include <variant>
@@ -136,6 +142,15 @@ CServiceStore::~CServiceStore()
 bool CServiceStore::Open(const QString& path, QString* error)
 {
     const QByteArray name = path.isEmpty() ? QByteArray(":memory:") : path.toUtf8();
+    // The store holds the passwords: only its owner may read it (SQLite's own files follow it).
+    if (!path.isEmpty()) {
+        const QByteArray file = QFile::encodeName(path);
+        const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (fd >= 0) {
+            ::fchmod(fd, S_IRUSR | S_IWUSR);
+            ::close(fd);
+        }
+    }
     if (sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK) {
         if (error)
