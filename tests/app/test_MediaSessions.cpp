@@ -267,6 +267,31 @@ TEST_F(MediaWindowsTest, UnknownDialogKindsOnlyLog)
     EXPECT_EQ(QString::number(sessions.ChattingDlgList().GetCount()), before);
 }
 
+TEST_F(MediaWindowsTest, StoppingVideoBeforeTheCameraIsReadyWaitsForItThenSlidesBack)
+{
+    CRegSettings().WriteString("Options", "CameraDeviceID", QStringLiteral("test-pattern"));
+    CChattingDlg* window = Open("kim01");
+    ASSERT_TRUE(window);
+    window->OnVideoButton();
+    ASSERT_NE(sessions.VideoChatDlg(), nullptr);
+    ASSERT_TRUE(sessions.Media().IsUseVideo());
+    sent.clear();
+
+    // The camera's ready report is still queued: the close waits for it.
+    EXPECT_EQ(sessions.ShowVideoChatDlg(window->PeerInfo(), *window, false, false), 1);
+    EXPECT_TRUE(sessions.IsVideoClosePending());
+    EXPECT_NE(sessions.Media().VideoSession(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sessions.VideoChatDlg() == nullptr; }, 10000));
+    EXPECT_FALSE(sessions.IsVideoClosePending());
+    EXPECT_EQ(sessions.Media().VideoSession(), nullptr);
+    EXPECT_FALSE(sessions.Media().IsUseVideo());
+    ASSERT_EQ(sent.size(), 1u); // the one Bye
+    CSSByeMsg bye;
+    ASSERT_TRUE(sessiontest::DecodeAs(sent[0], bye));
+    EXPECT_EQ(bye.GetSessionFlag(), CSessionControl::SF_VIDEO);
+    EXPECT_FALSE(sessions.IsVideoOrConfOpen());
+}
+
 // ---- the escort browser ----
 
 TEST(EbsLauncher, CommandLineNamesPeerServerPortNatAndRole)
