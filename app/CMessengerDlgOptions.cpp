@@ -12,8 +12,6 @@
 #include "common/Cp949.h"
 #include "common/WriteLog.h"
 
-#include <QAction>
-
 namespace {
 
 void Raise(QWidget& window)
@@ -27,7 +25,6 @@ void Raise(QWidget& window)
 
 void CMessengerDlg::ConnectOptions()
 {
-    connect(m_pActSettings, &QAction::triggered, this, &CMessengerDlg::OnOptions);
     // The media ask for the wizard when a mixer is needed and the devices do not check out.
     if (CSessionControl* sessions = Sessions())
         sessions->Media().SetAudioWizard([this](int flag) { RunAudioWizard(flag); });
@@ -62,14 +59,9 @@ void CMessengerDlg::OnOptions()
 void CMessengerDlg::ApplyOptions(const COptionsDlg& dlg)
 {
     const CGeneralPage& page = *dlg.GeneralPage();
-    if ((page.m_bAlwaysAbove != 0) != (m_bAlwaysOnTop != 0)) {
-        m_bAlwaysOnTop = page.m_bAlwaysAbove;
-        // A new window flag hides the window: show it again where it was.
-        const bool shown = isVisible();
-        setWindowFlag(Qt::WindowStaysOnTopHint, m_bAlwaysOnTop != 0);
-        if (shown)
-            show();
-    }
+    // A new window flag hides the window for a moment: only a change is applied.
+    if ((page.m_bAlwaysAbove != 0) != (m_bAlwaysOnTop != 0))
+        SetAlwaysOnTop(page.m_bAlwaysAbove);
     // Both take effect at once: the away timer restarts with the new delay, or stops.
     m_core->SetAutoAway(page.m_bWaitTimeCheck, page.m_nWaitTime);
     m_core->SetDefaultPopupCheck(page.m_bDefaultPopup);

@@ -62,7 +62,7 @@ protected:
     QAction* SettingsAction() const
     {
         for (QAction* action : m_dlg->findChildren<QAction*>())
-            if (action->text() == QStringLiteral("환경 설정 (&E)"))
+            if (action->objectName() == QStringLiteral("cmd32789"))
                 return action;
         return nullptr;
     }
@@ -168,6 +168,7 @@ TEST_F(MessengerOptions, AtStartUpTheWizardRunsWhenTheSavedDevicesDoNotAnswer)
         {"null", "no such device here", true},
         {"null", "null", false},
     };
+    Make();
     for (const Case& c : cases) {
         QFile::remove(CRegSettings().FilePath());
         const CRegSettings s;
@@ -175,8 +176,6 @@ TEST_F(MessengerOptions, AtStartUpTheWizardRunsWhenTheSavedDevicesDoNotAnswer)
             s.WriteString(reg::kSoundDeviceID, c.voice);
         if (c.system)
             s.WriteString(reg::kSysSoundDeviceID, c.system);
-        m_dlg.reset();
-        Make();
         m_dlg->CheckSoundDevices();
         CMyPropertySheet* wizard = m_dlg->AudioWizard();
         EXPECT_EQ(wizard != nullptr, c.wizard) << c.voice << " / " << c.system;
@@ -187,6 +186,8 @@ TEST_F(MessengerOptions, AtStartUpTheWizardRunsWhenTheSavedDevicesDoNotAnswer)
         EXPECT_EQ(wizard->m_bDeviceKnown, 0);
         EXPECT_EQ(wizard->Page1()->SoundDeviceList()->currentText(),
                   QStringLiteral("USB Headset: USB Audio (hw:1,0)"));
+        QTest::mouseClick(wizard->CancelButton(), Qt::LeftButton);
+        ASSERT_TRUE(RunUntil([&] { return m_dlg->AudioWizard() == nullptr; }));
     }
 }
 
