@@ -3,6 +3,7 @@
 #include "app/CMessageBoxes.h"
 #include "app/CMyPropertySheet.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 
@@ -13,6 +14,13 @@ void SelectEntry(QComboBox& list, const QString& name)
 {
     const int at = name.isEmpty() ? -1 : list.findText(name, Qt::MatchExactly);
     list.setCurrentIndex(at >= 0 ? at : 0);
+}
+
+// Device names are long: the open list is as wide as its longest name.
+void FillList(QComboBox& list, const QStringList& names)
+{
+    list.addItems(names);
+    list.view()->setMinimumWidth(list.view()->sizeHintForColumn(0) + 2 * list.view()->frameWidth());
 }
 
 } // namespace
@@ -45,8 +53,8 @@ void CMyPropertyPage1::OnInitDialog()
         ShowBox(&m_sheet, QStringLiteral("사용할 수 있는 오디오 디바이스가 없습니다..."));
         return;
     }
-    m_pSoundDevices->addItems(players);
-    m_pSysSoundDevices->addItems(players);
+    for (QComboBox* list : {m_pSoundDevices, m_pSysSoundDevices})
+        FillList(*list, players);
     QString voice, system;
     if (m_sheet.m_bDeviceKnown == 1) {
         voice = m_sheet.m_strSoundDeviceID;

@@ -6,6 +6,7 @@
 #include "ui/Bitmaps.h"
 #include "ui/DialogUnits.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -92,8 +93,11 @@ void CSoundPage::OnInitDialog()
         voice = chosen.soundDeviceID;
         system = chosen.sysSoundDeviceID;
     }
-    m_pSoundDevices->addItems(players);
-    m_pSysSoundDevices->addItems(players);
+    for (QComboBox* list : {m_pSoundDevices, m_pSysSoundDevices}) {
+        list->addItems(players);
+        // Device names are long: the open list is as wide as its longest name.
+        list->view()->setMinimumWidth(list->view()->sizeHintForColumn(0) + 2 * list->view()->frameWidth());
+    }
     if (!SelectEntry(*m_pSoundDevices, voice))
         m_pSoundDevices->setCurrentIndex(0);
     if (!SelectEntry(*m_pSysSoundDevices, system))
