@@ -1,9 +1,13 @@
 // The rules under the options dialog and the wizard: which devices a new user starts with, which
 // mixer a device belongs to, the level of a recorded block, and the test sound's file.
 #include "app/CLevelCapture.h"
+#include "app/CMediaSessions.h"
 #include "app/CSoundDeviceNames.h"
 #include "app/CVolumeTestSound.h"
+#include "common/CRegSettings.h"
 #include "tests/app/AudioFakes.h"
+
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +76,35 @@ TEST(MixerName, FollowsTheMixersThatOpen)
     EXPECT_EQ(mixer.EnumMixers(), 2);
     EXPECT_EQ(MixerNameForDevice("USB Headset: USB Audio (hw:1,0)", mixer), "USB Headset");
     EXPECT_EQ(MixerNameForDevice("Other Card: Analog (hw:2,0)", mixer), "");
+}
+
+// The voice chats set up the same card as the wizard: the one the chosen device belongs to.
+TEST(MixerName, VoiceChatsSetUpTheCardOfTheirDevice)
+{
+    using C = MixerControlType;
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    audiotest::AudioRig rig;
+    const struct
+    {
+        const char* device;
+        int card;
+    } cases[] = {
+        {"USB Headset: USB Audio (hw:1,0)", 1}, {"HDA Intel PCH: ALC892 Analog (hw:0,0)", 0}, {"null", 0}};
+    for (const auto& c : cases) {
+        rig.mixers.mixers = {audiotest::Card("HDA Intel PCH"), audiotest::Card("USB Headset")};
+        CRegSettings().WriteString(reg::kSoundDeviceID, QString::fromUtf8(c.device));
+        CRegSettings().WriteString(reg::kSysSoundDeviceID, QStringLiteral("null"));
+        CMediaSessions media("127.0.0.1");
+        media.SetMixerFactory([&rig] { return std::make_unique<CAudioMixer>(rig.mixers); });
+        int created = 0;
+        ASSERT_EQ(media.CreateAudioMixer(created), 1) << c.device;
+        for (int card : {0, 1}) {
+            EXPECT_EQ(audiotest::ControlOf(rig.mixers, card, audiotest::kSpeakers, C::Mute).values[0],
+                      card == c.card ? 0 : 1)
+                << c.device << " card " << card;
+        }
+    }
 }
 
 TEST(RecordedLevel, FirstSampleGivesTheBarAndTheMeter)
