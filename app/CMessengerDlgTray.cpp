@@ -149,6 +149,8 @@ void CMessengerDlg::AddTrayIcon()
 
 void CMessengerDlg::ModifyTrayIcon(const QString& tip, int iconId)
 {
+    m_strTrayTip = tip.left(63);
+    m_nTrayIcon = iconId;
     if (!m_pTray)
         return;
     m_pTray->setIcon(AppIcon(iconId));
