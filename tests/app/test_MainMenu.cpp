@@ -172,14 +172,16 @@ protected:
     // A right click on a row: the panel pops its menu up (recorded, not run).
     QMenu* RightClick(CTreeListNode* node)
     {
-        QMenu* shown = nullptr;
-        Panel()->SetMenuRunner([&](QMenu* menu, const QPoint&) { shown = menu; });
+        m_shown = nullptr;
+        Panel()->SetMenuRunner([this](QMenu* menu, const QPoint&) { m_shown = menu; });
         CGroupListCtrl* view = Panel()->GroupList();
         const QPoint at = RowRect(node).center();
         QTest::mouseClick(view->viewport(), Qt::RightButton, {}, at);
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
-        QCoreApplication::sendEvent(view->viewport(), &event);
-        return shown;
+        if (!m_shown) {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+            QCoreApplication::sendEvent(view->viewport(), &event);
+        }
+        return m_shown;
     }
 
     // Chooses a command as the user does: its item in the given menu, shown with its parents.
@@ -214,6 +216,7 @@ protected:
     QStringList m_asked;
     QStringList m_informed;
     bool m_answer = true;
+    QMenu* m_shown = nullptr;
 };
 
 TEST_F(MainMenu, LoggedOutGreysWhatNeedsALogInAndTheAcknowledgementEnablesTheRest)
