@@ -12,6 +12,8 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <unordered_set>
+
 #ifdef TALVORA_HAVE_UI
 #include "ui/CHoverButton.h"
 #include "ui/CStatusButton.h"
@@ -246,11 +248,13 @@ void CBuddyPanelDlg::AddBuddy(int status, const CClientInfo& record)
 
 void CBuddyPanelDlg::AddBuddies(int status, const std::vector<CClientInfo>& records)
 {
-    bool added = false;
-    for (const CClientInfo& record : records)
-        added = AddToViews(status, record) || added;
-    if (added)
-        UpdateMenusForSelection();
+    if (records.empty() || status < 1 || status > 8 || status == 4)
+        return;
+    const QString title =
+        QString::fromUtf8(status == 1 ? CBuddyListCtrl::kOfflineTitle : CBuddyListCtrl::kOnlineTitle);
+    m_pListBuddy->AddBuddies(title, records);
+    m_pListGroup->AddBuddies(records);
+    UpdateMenusForSelection();
 }
 
 bool CBuddyPanelDlg::AddToViews(int status, const CClientInfo& record)
@@ -292,6 +296,19 @@ void CBuddyPanelDlg::AddGroup(const std::string& id, const QString& name)
 {
     if (!m_pListGroup->FindGroup(id))
         m_pListGroup->AddGroup(id, name, 1);
+}
+
+void CBuddyPanelDlg::AddGroups(const std::vector<std::pair<std::string, std::string>>& groups)
+{
+    // Ids already shown, or listed twice, keep their first row, as AddGroup one after another does.
+    std::unordered_set<std::string> seen;
+    seen.reserve(groups.size());
+    std::vector<std::pair<std::string, std::string>> fresh;
+    fresh.reserve(groups.size());
+    for (const auto& group : groups)
+        if (!m_pListGroup->FindGroup(group.first) && seen.insert(group.first).second)
+            fresh.push_back(group);
+    m_pListGroup->AddGroups(fresh);
 }
 
 void CBuddyPanelDlg::RenameGroup(const std::string& id, const QString& name)

@@ -65,6 +65,9 @@ public:
     int UpdateBuddyState(const CClientInfo& record);
     void RemoveBuddy(const CClientInfo& record);
     void AddGroup(const std::string& id, const QString& name);
+    // The group list at once, ids and CP949 names as the server sends them: as AddGroup for each,
+    // placed in one pass.
+    void AddGroups(const std::vector<std::pair<std::string, std::string>>& groups);
     void RenameGroup(const std::string& id, const QString& name);
     int RemoveGroup(const std::string& id);
 

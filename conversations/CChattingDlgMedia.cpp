@@ -522,7 +522,12 @@ void CChattingDlg::SetHandleFTNack(std::uint32_t key, std::uint32_t cause)
 
 void CChattingDlg::CloseFileTransfer(std::uint32_t key, int flag)
 {
-    (void)flag;
+    // The peer's Bye for a transfer already accepted and running: its own connection carries the
+    // end (the last bytes may still be on their way), and the transfer closes itself then.
+    const CFileTransferDlg* dlg = m_fileTransferDlgs.Find(key);
+    if (flag && dlg && !m_pView->HasLink(key, kLinkFile) && !dlg->Transfer().IsEnded() &&
+        dlg->Transfer().StartTimeMs() != 0)
+        return;
     m_fileTransferDlgs.Remove(key);
     m_pView->RemoveLink(key, kLinkFile);
     LayoutTransferWindows();

@@ -76,6 +76,9 @@ public:
     static std::string SelectLocalAddress(const std::string& candidate,
                                           const std::vector<std::string>& addresses,
                                           const std::vector<std::string>& masks, const std::string& gateway);
+    // The address to announce: a loopback candidate (a host name that resolves to 127.0.1.1) gives
+    // way to the source address of the default route when there is one (routeSource, 0 for none).
+    static std::string AnnouncedAddress(const std::string& candidate, std::uint32_t routeSource);
 
     std::string m_strSoundDevice;
 

@@ -242,9 +242,9 @@ QString RunMenuCommand(CMessengerDlg& m, const QString& line, bool& handled)
     handled = true;
     const QString command = line.section(' ', 0, 0);
     const QString rest = line.section(' ', 1);
-    if (command == "click")
+    if (command == "clickrow")
         return ClickRow(m, rest, Qt::LeftButton);
-    if (command == "rightclick")
+    if (command == "rightclickrow")
         return ClickRow(m, rest, Qt::RightButton);
     if (command == "menu")
         return ChooseInMenuBar(m, rest);

@@ -62,31 +62,31 @@ TEST_F(MenuFlows, GroupsAreMadeFilledRenamedAndKeptWhileFull)
         << one.Ask("groups").toStdString();
 
     // demo2 into it through the contact's pop-up menu.
-    ASSERT_EQ(one.Ask("click demo2"), "");
-    ASSERT_EQ(one.Ask("rightclick demo2"), "PopUpMenu");
+    ASSERT_EQ(one.Ask("clickrow demo2"), "");
+    ASSERT_EQ(one.Ask("rightclickrow demo2"), "PopUpMenu");
     ASSERT_EQ(one.Ask(QStringLiteral("choose 동료")), "");
     ASSERT_TRUE(WaitFor([&] { return one.Ask("groupof demo2") == id; }))
         << one.Ask("groupof demo2").toStdString();
 
     // Renamed from the group's own pop-up menu.
-    ASSERT_EQ(one.Ask("click group:" + id), "");
-    ASSERT_EQ(one.Ask("rightclick group:" + id), "GroupMenu");
+    ASSERT_EQ(one.Ask("clickrow group:" + id), "");
+    ASSERT_EQ(one.Ask("rightclickrow group:" + id), "GroupMenu");
     ASSERT_EQ(one.Ask("choose cmd32830"), "");
     ASSERT_EQ(one.Ask(QStringLiteral("typename 팀")), "");
     ASSERT_TRUE(WaitFor([&] { return GroupId(one, QStringLiteral("팀")) == id; }))
         << one.Ask("groups").toStdString();
 
     // A group with a member is not deleted: the box says why.
-    ASSERT_EQ(one.Ask("click group:" + id), "");
-    ASSERT_EQ(one.Ask("rightclick group:" + id), "GroupMenu");
+    ASSERT_EQ(one.Ask("clickrow group:" + id), "");
+    ASSERT_EQ(one.Ask("rightclickrow group:" + id), "GroupMenu");
     ASSERT_EQ(one.Ask("choose cmd32829"), "");
     EXPECT_TRUE(
         one.Ask("box").startsWith(QStringLiteral("구성원이 있는 경우에는 그룹을 삭제 할수 없습니다.")));
     ASSERT_EQ(one.Ask(QStringLiteral("boxbutton 확인")), "") << "Qt's own button in Korean";
 
     // The default group's pop-up menu greys rename and delete.
-    ASSERT_EQ(one.Ask("click group:0"), "");
-    ASSERT_EQ(one.Ask("rightclick group:0"), "GroupMenu");
+    ASSERT_EQ(one.Ask("clickrow group:0"), "");
+    ASSERT_EQ(one.Ask("rightclickrow group:0"), "GroupMenu");
     EXPECT_EQ(one.Ask("choose cmd32829"), "err greyed");
 
     // After a new log-in the group keeps its name and its member.
@@ -100,19 +100,19 @@ TEST_F(MenuFlows, BlockUnblockDetailsAndDelete)
     ChatUser& one = *m_one;
     ChatUser& two = *m_two;
     // Blocked from the contact's pop-up menu: demo2 sees demo1 go offline.
-    ASSERT_EQ(one.Ask("click demo2"), "");
-    ASSERT_EQ(one.Ask("rightclick demo2"), "PopUpMenu");
+    ASSERT_EQ(one.Ask("clickrow demo2"), "");
+    ASSERT_EQ(one.Ask("rightclickrow demo2"), "PopUpMenu");
     ASSERT_EQ(one.Ask(QStringLiteral("choose 대화 차단 (R)")), "");
     ASSERT_TRUE(WaitFor([&] { return one.Ask("blocking demo2") == "2"; }));
     EXPECT_TRUE(two.SeesStatus("demo1", 1));
     // The same item now unblocks.
-    ASSERT_EQ(one.Ask("rightclick demo2"), "PopUpMenu");
+    ASSERT_EQ(one.Ask("rightclickrow demo2"), "PopUpMenu");
     ASSERT_EQ(one.Ask(QStringLiteral("choose 대화 차단 해제 (R)")), "");
     ASSERT_TRUE(WaitFor([&] { return one.Ask("blocking demo2") == "3"; }));
     EXPECT_TRUE(two.SeesStatus("demo1", 2));
 
     // 도구 > 대화 상대 관리 > 등록 정보: the contact's stored details, closed with Escape.
-    ASSERT_EQ(one.Ask("click demo2"), "");
+    ASSERT_EQ(one.Ask("clickrow demo2"), "");
     ASSERT_EQ(one.Ask("menu cmd32784"), "");
     const QStringList fields = one.Ask("details").split('|');
     ASSERT_EQ(fields.size(), 5);
