@@ -20,11 +20,13 @@
 #include "net/PRHeader.h"
 #include "net/PRType.h"
 #include "net/PRUserBlockingMessages.h"
+#include "ui/CStatusButton.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -350,6 +352,8 @@ TEST_F(MainMenu, StatusItemsSendTheStatusAndTheAcknowledgementMovesTheCheckMarkA
             EXPECT_EQ(checked, 1) << c.command;
         }
         EXPECT_TRUE(Menus().IsChecked(c.command));
+        EXPECT_EQ(static_cast<CStatusButton*>(Panel()->MyStatusButton())->GetStatus(), c.status)
+            << "the own presence image";
         // Status 5 to 8 leave the tray's log-in and log-out items as they were.
         EXPECT_TRUE(Enabled(Menus().Pop(CMainMenu::TrayMenu), 32793));
     }
@@ -510,6 +514,49 @@ TEST_F(MainMenu, ToolButtonsReachTheirCommands)
     EXPECT_FALSE(Panel()->ToolButton(1002)->isEnabled()) << "the conference window is not reachable yet";
 }
 
+// Web pages and mail go to the desktop; here a handler takes them instead.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    UrlRecorder()
+    {
+        for (const char* scheme : {"http", "https", "mailto"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "Open");
+    }
+    ~UrlRecorder() override
+    {
+        for (const char* scheme : {"http", "https", "mailto"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+    QStringList urls;
+
+public slots:
+    void Open(const QUrl& url) { urls << url.toString(); }
+};
+
+TEST_F(MainMenu, MailTheEventPageAndThePasswordPageOpenOnTheDesktop)
+{
+    UrlRecorder recorder;
+    ASSERT_TRUE(LogIn());
+    Fill();
+    CClientInfo phone = Contact("demo5", "1");
+    phone.m_nCliType = 5; // mailed at its ID
+    Panel()->AddBuddy(1, phone);
+    ClickContact("demo2");
+    Choose(Menus().Bar(CMainMenu::ActionMenu), 32805);
+    ClickContact("demo5");
+    Choose(Menus().Pop(CMainMenu::PopUpMenu), 32805);
+    // An offline contact's double click in the group view mails too.
+    CGroupListCtrl* view = Panel()->GroupList();
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, RowRect(view->FindBuddyNode("demo4")).center());
+    QTest::mouseClick(Panel()->ToolButton(CBuddyPanelDlg::kEventButton), Qt::LeftButton);
+    Choose(Menus().Bar(CMainMenu::ActionMenu), 32868);
+    EXPECT_EQ(recorder.urls,
+              (QStringList{"mailto:demo2@example.org", "mailto:demo5", "mailto:demo4@example.org",
+                           "http://127.0.0.1:8080/user/event/event.aspx", "http://127.0.0.1:8080"}));
+}
+
 // A picture of each menu for the screenshot tour, as it shows for a selected online contact.
 TEST_F(MainMenu, PicturesOfEveryMenu)
 {
@@ -539,3 +586,5 @@ TEST_F(MainMenu, PicturesOfEveryMenu)
 }
 
 } // namespace
+
+#include "test_MainMenu.moc"
