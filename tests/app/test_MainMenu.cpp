@@ -29,6 +29,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -521,12 +523,12 @@ class UrlRecorder : public QObject
 public:
     UrlRecorder()
     {
-        for (const char* scheme : {"http", "https", "mailto"})
+        for (const char* scheme : {"http", "https", "mailto", "file"})
             QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "Open");
     }
     ~UrlRecorder() override
     {
-        for (const char* scheme : {"http", "https", "mailto"})
+        for (const char* scheme : {"http", "https", "mailto", "file"})
             QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
     }
     QStringList urls;
@@ -555,6 +557,30 @@ TEST_F(MainMenu, MailTheEventPageAndThePasswordPageOpenOnTheDesktop)
     EXPECT_EQ(recorder.urls,
               (QStringList{"mailto:demo2@example.org", "mailto:demo5", "mailto:demo4@example.org",
                            "http://127.0.0.1:8080/user/event/event.aspx", "http://127.0.0.1:8080"}));
+}
+
+TEST_F(MainMenu, AReceivedDocumentOpensButAProgramDoesNot)
+{
+    UrlRecorder recorder;
+    QTemporaryDir folder;
+    QFile document(folder.filePath("notes.txt"));
+    ASSERT_TRUE(document.open(QIODevice::WriteOnly));
+    document.write("hello");
+    document.close();
+    QFile program(folder.filePath("run.sh"));
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    program.write("#!/bin/sh\n");
+    program.close();
+    program.setPermissions(program.permissions() | QFileDevice::ExeOwner);
+    for (const QString& path : {program.fileName(), document.fileName()}) {
+        Choose(Menus().Bar(CMainMenu::FileMenu), 32808);
+        QFileDialog* dialog = m_dlg->findChild<QFileDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept(); // its Open button
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(recorder.urls, QStringList{QUrl::fromLocalFile(document.fileName()).toString()});
 }
 
 // A picture of each menu for the screenshot tour, as it shows for a selected online contact.
