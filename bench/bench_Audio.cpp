@@ -294,11 +294,11 @@ BENCHMARK(OneWayDelay)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTim
 
 // The jitter buffer in virtual time: packet k of a call leaves every 60 ms and arrives after a
 // random delay of up to the argument's milliseconds; the player reads as the receive loop does:
-// a packet goes into the player, whose write returns once no more than two frames (60 ms) are
-// left in it; after an empty read the loop waits for the next arrival, at most one frame (30 ms).
-// Late loss is the share of packets never played; out of order the share played after a newer
-// one; the mean time from sending to being heard shows what the buffer and the player wait;
-// gaps counts the times the player ran out while the call went on.
+// a packet goes into the player, whose write returns once no more than its buffers' worth (three
+// frames, 90 ms) is left in it; after an empty read the loop waits for the next arrival, at most one frame
+// (30 ms). Late loss is the share of packets never played; out of order the share played after a newer one;
+// the mean time from sending to being heard shows what the buffer and the player wait; gaps counts the times
+// the player ran out while the call went on.
 class VirtualSource : public CPacketSource
 {
 public:
@@ -390,7 +390,7 @@ void JitterLateLoss(benchmark::State& state)
                 delaySum += start - 60.0 * (frame.GetTimestamp() / 480);
                 playerEnd = start + 60;
                 t += 480;
-                now = std::max(now, playerEnd - 60);
+                now = std::max(now, playerEnd - 30 * CRTPManager::kPlayerBuffers);
             }
         }
         source.Close();

@@ -5,6 +5,7 @@
 // on standard output: "ok ..." or "err ...". Texts are UTF-8; a line break inside a text is written "\n".
 #include "app/CCapabilityProbe.h"
 #include "app/CCssSenders.h"
+#include "app/CEbsLauncher.h"
 #include "app/CLogInDlg.h"
 #include "app/CMessengerDlg.h"
 #include "app/CPasswordStore.h"
@@ -190,6 +191,12 @@ private:
         }
         if (command == "groupmsg")
             return GroupMessage(arg1, UnescapeLine(rest2));
+        if (command == "browser") {
+            CEbsLauncher& browser = Sessions()->EbsLauncher();
+            return QStringLiteral("ok %1 %2")
+                .arg(browser.IsRunning() ? 1 : 0)
+                .arg(browser.IsLinked() ? 1 : 0);
+        }
         if (command == "voicepanel")
             return VoicePanel(line.section(' ', 1, 1), line.section(' ', 2));
         if (command == "videopanel")

@@ -10,3 +10,13 @@ if(TARGET talvora-e2e-imdriver)
         SCREENS_DIR="${CMAKE_BINARY_DIR}/screens")
     add_dependencies(e2e_media talvora-e2e-imdriver talvora-localservice)
 endif()
+
+# The messenger starts its browser from its own folder: a link to TalvoraBrowser beside the driver.
+if(TARGET talvora-e2e-imdriver AND TARGET TalvoraBrowser)
+    add_custom_target(e2e-browser-link
+        COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE:TalvoraBrowser>
+                $<TARGET_FILE_DIR:talvora-e2e-imdriver>/TalvoraBrowser)
+    add_dependencies(e2e-browser-link TalvoraBrowser talvora-e2e-imdriver)
+    add_dependencies(e2e_media e2e-browser-link)
+    target_compile_definitions(e2e_media PRIVATE TALVORA_HAVE_BROWSER=1)
+endif()

@@ -364,4 +364,37 @@ TEST_F(MediaProcesses, TransferCancelledMidwayLeavesBothSidesCancelled)
     EXPECT_FALSE(QFileInfo::exists(Received("demo2") + "/midway.bin"));
 }
 
+// ---- escort browsing ----
+
+#ifdef TALVORA_HAVE_BROWSER
+TEST_F(MediaProcesses, CoBrowsingFromTheImWindowStartsBothBrowsersAndEndsThemTogether)
+{
+    constexpr int kBrowsingLink = 6;
+    ChatUser *one, *two;
+    QString conf;
+    ASSERT_TRUE(Pair(one, two, conf));
+
+    ASSERT_EQ(one->Ask("click " + conf + " ebs"), "");
+    ASSERT_TRUE(one->ViewShows(conf, QStringLiteral("님을 에스코트 브라우징에 초대했습니다.")));
+    const QString conf2 = two->WindowWith("demo1");
+    ASSERT_TRUE(two->ViewShows(conf2, QStringLiteral("님이 에스코트 브라우징을 하려고 합니다.")));
+    ASSERT_EQ(two->Ask(QStringLiteral("word %1 %2 수락").arg(conf2).arg(kBrowsingLink)), "");
+
+    // Each side's browser starts and links to its messenger.
+    EXPECT_TRUE(one->ViewShows(conf, QStringLiteral("님이 에스코트 브라우징을 수락 했습니다.")));
+    EXPECT_TRUE(WaitFor([&] { return one->Ask("browser") == "1 1" && two->Ask("browser") == "1 1"; }, 60000))
+        << one->Ask("browser").toStdString() << " / " << two->Ask("browser").toStdString();
+    EXPECT_TRUE(one->Ask("media " + conf).endsWith(" 1"));
+    EXPECT_TRUE(two->Ask("media " + conf2).endsWith(" 1"));
+
+    // The inviter ends it from the IM window: both browsers close.
+    ASSERT_EQ(one->Ask("click " + conf + " ebs"), "");
+    EXPECT_TRUE(two->ViewShows(conf2, QStringLiteral("님이 에스코트 브라우징을 취소 하였습니다.")));
+    EXPECT_TRUE(WaitFor([&] { return one->Ask("browser") == "0 0" && two->Ask("browser") == "0 0"; }, 30000))
+        << one->Ask("browser").toStdString() << " / " << two->Ask("browser").toStdString();
+    EXPECT_TRUE(one->Ask("media " + conf).endsWith(" 0"));
+    EXPECT_TRUE(two->Ask("media " + conf2).endsWith(" 0"));
+}
+#endif
+
 } // namespace
