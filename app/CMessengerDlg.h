@@ -103,6 +103,8 @@ private:
     void DeleteTrayIcon();
     void ShowMyStatus(int status);
     void CheckStatusMenu(int status);
+    // Exactly one status item checked: the one of the status shown.
+    void ShowStatusCheck(int status);
     void SetAlwaysOnTop(int flag);
     void SetGroupType(int value);
     void SetGroupTypeMenu(int value);

@@ -47,9 +47,11 @@ bool CMessengerDlg::OnStatusCommand(int id)
 {
     for (const StatusCommand& command : kStatusCommands) {
         if (command.id == id) {
-            // The server's acknowledgement shows the new status.
+            // The server's acknowledgement shows the new status; until then the check mark stays where
+            // it was (the item checked itself when chosen).
             if (m_core->IsLoggedIn())
                 m_core->SetStatus(command.status);
+            ShowStatusCheck(m_core->MyStatus());
             return true;
         }
     }

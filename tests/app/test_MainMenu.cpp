@@ -344,6 +344,7 @@ TEST_F(MainMenu, StatusItemsSendTheStatusAndTheAcknowledgementMovesTheCheckMarkA
     QMenu* trayStatus = CMainMenu::ActionAt(Menus().Pop(CMainMenu::TrayMenu), 0)->menu();
     for (const auto& c : cases) {
         Choose(status, c.command);
+        EXPECT_FALSE(Menus().IsChecked(c.command)) << "checked only once the server acknowledged it";
         ASSERT_TRUE(RunUntil([&] { return m_dlg->MyStatus() == c.status; })) << c.command;
         EXPECT_EQ(m_dlg->TrayTip(), QString::fromUtf8(c.tip));
         EXPECT_EQ(m_dlg->TrayIconId(), c.icon);
@@ -363,6 +364,7 @@ TEST_F(MainMenu, StatusItemsSendTheStatusAndTheAcknowledgementMovesTheCheckMarkA
     const std::size_t sent = m_script.statuses.size();
     Choose(status, 32787);
     EXPECT_EQ(m_script.statuses.size(), sent);
+    EXPECT_TRUE(Menus().IsChecked(32787)) << "choosing the checked item leaves it checked";
 }
 
 TEST_F(MainMenu, AutoAwayShowsAwayThroughTheAcknowledgementAndInputReturnsOnline)
