@@ -132,4 +132,17 @@ TEST_F(MenuFlows, BlockUnblockDetailsAndDelete)
     EXPECT_NE(m_one->Ask("contact demo3"), "-1");
 }
 
+TEST_F(MenuFlows, InstantMessageItemOpensAConversationWithTheSelectedContact)
+{
+    ChatUser& one = *m_one;
+    EXPECT_EQ(one.Ask("menu cmd32776"), "err greyed") << "nobody selected";
+    ASSERT_EQ(one.Ask("clickrow demo2"), "");
+    ASSERT_EQ(one.Ask(QStringLiteral("menu 인스턴트 메시지 (S)")), "");
+    const QString conf = one.WindowWith("demo2");
+    ASSERT_FALSE(conf.isEmpty());
+    ASSERT_EQ(one.Ask("send " + conf + " " + QStringLiteral("메뉴에서 열었어요")), "");
+    ASSERT_EQ(m_two->WindowWith("demo1"), conf);
+    EXPECT_TRUE(m_two->ViewShows(conf, QStringLiteral("메뉴에서 열었어요")));
+}
+
 } // namespace
