@@ -1,6 +1,7 @@
 // The main window's menus as a user meets them: the states per log-in state and selection, the status
 // check marks and the tray's look, auto-away through the server's acknowledgement, and the contact
 // commands, each chosen through its menu item. Pictures of every menu go to the build's screens/.
+#include "app/CAboutDlg.h"
 #include "app/CActivityHook.h"
 #include "app/CLogInDlg.h"
 #include "app/CMainMenu.h"
@@ -31,6 +32,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -583,6 +585,22 @@ TEST_F(MainMenu, AReceivedDocumentOpensButAProgramDoesNot)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_EQ(recorder.urls, QStringList{QUrl::fromLocalFile(document.fileName()).toString()});
+}
+
+TEST_F(MainMenu, AboutBoxFromTheHelpMenuAndTheTrayMenu)
+{
+    for (QMenu* menu : {Menus().Bar(CMainMenu::HelpMenu), Menus().Pop(CMainMenu::TrayMenu)}) {
+        Choose(menu, menu == Menus().Pop(CMainMenu::TrayMenu) ? CMainMenu::kAboutSystemCommand : 32820);
+        CAboutDlg* about = m_dlg->findChild<CAboutDlg*>();
+        ASSERT_NE(about, nullptr);
+        EXPECT_TRUE(about->isVisible());
+        EXPECT_TRUE(about->SoundLine()->text().startsWith("Sound Channel : "));
+        QDir().mkpath(TALVORA_SCREENS_DIR);
+        about->grab().save(QDir(TALVORA_SCREENS_DIR).filePath("about.png"));
+        QTest::keyClick(about, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(m_dlg->findChild<CAboutDlg*>(), nullptr);
+    }
 }
 
 // A picture of each menu for the screenshot tour, as it shows for a selected online contact.
