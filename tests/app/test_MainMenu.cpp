@@ -518,6 +518,13 @@ TEST_F(MainMenu, ToolButtonsReachTheirCommands)
     QTest::mouseClick(Panel()->ToolButton(1003), Qt::LeftButton);
     ASSERT_NE(m_dlg->PrFlows()->AddBuddyDlg(), nullptr) << "add contact";
     EXPECT_FALSE(Panel()->ToolButton(1002)->isEnabled()) << "the conference window is not reachable yet";
+    // File transfer and web sharing follow their menu items: a selected online contact enables them.
+    EXPECT_FALSE(Panel()->ToolButton(4)->isEnabled());
+    ClickContact("demo2");
+    EXPECT_TRUE(Panel()->ToolButton(4)->isEnabled());
+    EXPECT_TRUE(Panel()->ToolButton(5)->isEnabled());
+    ClickContact("demo4");
+    EXPECT_FALSE(Panel()->ToolButton(5)->isEnabled()) << "offline";
 }
 
 // Web pages and mail go to the desktop; here a handler takes them instead.
