@@ -12,6 +12,7 @@
 namespace {
 
 constexpr int kCommandInstantMessage = 32776;
+constexpr int kCommandConference = 32780;
 constexpr int kCommandHistory = 32806;
 constexpr int kCommandGroupMessage = 32831;
 
@@ -63,6 +64,9 @@ bool CMessengerDlg::OnSessionCommand(int id)
         return true;
     case kCommandGroupMessage:
         OpenGroupMessage();
+        return true;
+    case kCommandConference:
+        Sessions()->StartConference();
         return true;
     case kCommandHistory:
         OpenHistoryViewer();
