@@ -5,6 +5,7 @@
 #include "app/CActivityHook.h"
 #include "app/CAppSettings.h"
 #include "app/CLogInDlg.h"
+#include "app/CMainMenu.h"
 #include "app/CMainRect.h"
 #include "app/CMessageBoxes.h"
 #include "app/CPasswordStore.h"
@@ -121,7 +122,10 @@ void CMessengerDlg::LoadSettings()
         settings.WriteString(reg::kReceiveFilePath, m_strReceiveFilePath);
     m_bMSNCheck = settings.GetFlag(reg::kMSNCheck);
     m_nGroupType = settings.GetInt(reg::kGroupType);
-    setWindowFlag(Qt::WindowStaysOnTopHint, m_bAlwaysOnTop != 0);
+    SetGroupType(m_nGroupType);
+    SetAlwaysOnTop(m_bAlwaysOnTop);
+    SetGroupTypeMenu(m_nGroupType);
+    CheckDesktopCommands();
 }
 
 void CMessengerDlg::CreatePanels(int flag)
@@ -135,8 +139,7 @@ void CMessengerDlg::CreatePanels(int flag)
     CBuddyPanelDlg* panel = Panel();
     m_core->SetBuddyPanel(panel);
     if (panel)
-        connect(panel, &CBuddyPanelDlg::Command, this, &CMessengerDlg::OnPanelCommand, Qt::UniqueConnection);
-    ConnectPanelSessions();
+        ConnectPanel(panel);
     m_pBuddyPanelDlg->hide();
     if (!m_pLogInDlg) {
         const CLogInDlg::Context context{m_core->PasswordStore(), m_core->CliType(), m_core->WebHost()};
@@ -170,7 +173,7 @@ void CMessengerDlg::OnLogInDlgCancel()
 
 void CMessengerDlg::OnAttemptChanged(bool running)
 {
-    m_pActSettings->setEnabled(!running);
+    m_pMenu->SetEnabled(32789, !running);
     if (running)
         StartLoadingBlink();
     else
@@ -184,10 +187,13 @@ void CMessengerDlg::OnLoggedIn()
         m_pLogInDlg->deleteLater();
         m_pLogInDlg = nullptr;
     }
+    EnableMenusLoggedIn();
     if (m_pBuddyPanelDlg) {
         m_pBuddyPanelDlg->show();
-        if (CBuddyPanelDlg* panel = Panel())
+        if (CBuddyPanelDlg* panel = Panel()) {
             panel->SetViewMode(m_nGroupType);
+            panel->SetMyStatusIcon(m_core->MyStatus());
+        }
     }
 }
 

@@ -10,10 +10,14 @@ void CPrFlows::OnFavoriteGroupListResponse(const PRFavoriteGroupListResponse& re
     if (m_pBuddyPanelDlg) {
         // The list replaces the groups of an earlier one.
         m_arrFavoriteGroup.clear();
+        std::vector<std::pair<std::string, std::string>> groups;
+        groups.reserve(response.List.GetCount());
         for (const CFavoriteGroupInfo& group : response.List) {
-            m_pBuddyPanelDlg->AddGroup(group.GroupID.Get(), cp949::ToQString(group.GroupName.Get()));
+            groups.emplace_back(group.GroupID.Get(), group.GroupName.Get());
             m_arrFavoriteGroup.push_back(group);
         }
+        // One merge for the whole list: a list at the server's limit must not hold the window.
+        m_pBuddyPanelDlg->AddGroups(groups);
         emit FavoriteGroupsChanged();
     }
     WriteLog(this, "Receive --> PRFavoriteGroupListResponse listSize: %u",

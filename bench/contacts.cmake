@@ -1,4 +1,6 @@
 if(TARGET talvora_contacts)
     add_executable(bench_contacts ${CMAKE_CURRENT_LIST_DIR}/bench_Contacts.cpp)
     target_link_libraries(bench_contacts PRIVATE talvora_contacts benchmark::benchmark)
+    add_executable(bench_contact_lists ${CMAKE_CURRENT_LIST_DIR}/bench_ContactLists.cpp)
+    target_link_libraries(bench_contact_lists PRIVATE talvora_contacts benchmark::benchmark)
 endif()

@@ -49,6 +49,26 @@ int CBuddyListCtrl::AddBuddy(const QString& title, const CClientInfo& record)
     return AddToGroupByTitle(title, std::move(info)) ? 1 : 0;
 }
 
+int CBuddyListCtrl::AddBuddies(const QString& title, const std::vector<CClientInfo>& records)
+{
+    CTreeListNode* group = FindGroupByTitle(title);
+    if (!group || records.empty())
+        return 0;
+    std::vector<std::unique_ptr<CTreeItemInfo>> infos;
+    infos.reserve(records.size());
+    for (const CClientInfo& record : records) {
+        auto info = std::make_unique<CTreeItemInfo>();
+        info->m_ClientInfo = record;
+        info->m_strText = CBuddyRowRule::RowText(record, record.m_nStatus);
+        info->m_nImage = CBuddyRowRule::RowIcon(record, record.m_nStatus);
+        infos.push_back(std::move(info));
+    }
+    for (CTreeListNode* node : Model()->InsertChildItems(group, std::move(infos), true))
+        m_mapBuddies[node->m_pInfo->m_ClientInfo.GetID()] = node;
+    RecountCaption(group, group->ChildCount());
+    return static_cast<int>(records.size());
+}
+
 CTreeListNode* CBuddyListCtrl::AddToGroupByTitle(const QString& title, std::unique_ptr<CTreeItemInfo> info)
 {
     CTreeListNode* group = FindGroupByTitle(title);

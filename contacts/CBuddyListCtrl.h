@@ -25,6 +25,8 @@ public:
     int AddGroupByTitle(const QString& title);
     CTreeListNode* FindGroupByTitle(const QString& title) const;
     int AddBuddy(const QString& title, const CClientInfo& record);
+    // As AddBuddy for each record, placed in one merge; the number added.
+    int AddBuddies(const QString& title, const std::vector<CClientInfo>& records);
     CTreeListNode* AddToGroupByTitle(const QString& title, std::unique_ptr<CTreeItemInfo> info);
 
     CTreeListNode* FindBuddyNode(const std::string& id) const;

@@ -4,11 +4,15 @@
 #include "contacts/CBuddyListCtrl.h"
 #include "contacts/CContactBoxes.h"
 #include "contacts/CGroupListCtrl.h"
+#include "contacts/CTreeListModel.h"
+#include "contacts/CTreeListNode.h"
 
 #include <QDesktopServices>
 #include <QMenu>
 #include <QToolButton>
 #include <QUrl>
+
+#include <unordered_set>
 
 #ifdef TALVORA_HAVE_UI
 #include "ui/CHoverButton.h"
@@ -244,11 +248,13 @@ void CBuddyPanelDlg::AddBuddy(int status, const CClientInfo& record)
 
 void CBuddyPanelDlg::AddBuddies(int status, const std::vector<CClientInfo>& records)
 {
-    bool added = false;
-    for (const CClientInfo& record : records)
-        added = AddToViews(status, record) || added;
-    if (added)
-        UpdateMenusForSelection();
+    if (records.empty() || status < 1 || status > 8 || status == 4)
+        return;
+    const QString title =
+        QString::fromUtf8(status == 1 ? CBuddyListCtrl::kOfflineTitle : CBuddyListCtrl::kOnlineTitle);
+    m_pListBuddy->AddBuddies(title, records);
+    m_pListGroup->AddBuddies(records);
+    UpdateMenusForSelection();
 }
 
 bool CBuddyPanelDlg::AddToViews(int status, const CClientInfo& record)
@@ -292,6 +298,19 @@ void CBuddyPanelDlg::AddGroup(const std::string& id, const QString& name)
         m_pListGroup->AddGroup(id, name, 1);
 }
 
+void CBuddyPanelDlg::AddGroups(const std::vector<std::pair<std::string, std::string>>& groups)
+{
+    // Ids already shown, or listed twice, keep their first row, as AddGroup one after another does.
+    std::unordered_set<std::string> seen;
+    seen.reserve(groups.size());
+    std::vector<std::pair<std::string, std::string>> fresh;
+    fresh.reserve(groups.size());
+    for (const auto& group : groups)
+        if (!m_pListGroup->FindGroup(group.first) && seen.insert(group.first).second)
+            fresh.push_back(group);
+    m_pListGroup->AddGroups(fresh);
+}
+
 void CBuddyPanelDlg::RenameGroup(const std::string& id, const QString& name)
 {
     m_pListGroup->RenameGroup(id, name);
@@ -327,6 +346,17 @@ int CBuddyPanelDlg::GetSelectedBuddy(CClientInfo& out) const
 int CBuddyPanelDlg::GetSelectedGroupBuddies(QString& name, std::vector<CClientInfo>& list) const
 {
     return m_pListGroup->GetSelectedGroupBuddies(name, list);
+}
+
+std::vector<std::pair<std::string, QString>> CBuddyPanelDlg::Groups() const
+{
+    std::vector<std::pair<std::string, QString>> groups;
+    for (const auto& root : m_pListGroup->Model()->Roots()) {
+        if (root->m_bPendingNew || !root->m_pInfo)
+            continue;
+        groups.emplace_back(CGroupListCtrl::GroupID(root.get()), cp949::ToQString(root->m_pInfo->Column(3)));
+    }
+    return groups;
 }
 
 int CBuddyPanelDlg::DeleteSelected()

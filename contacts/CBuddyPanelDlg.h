@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CBuddyListCtrl;
@@ -64,6 +65,9 @@ public:
     int UpdateBuddyState(const CClientInfo& record);
     void RemoveBuddy(const CClientInfo& record);
     void AddGroup(const std::string& id, const QString& name);
+    // The group list at once, ids and CP949 names as the server sends them: as AddGroup for each,
+    // placed in one pass.
+    void AddGroups(const std::vector<std::pair<std::string, std::string>>& groups);
     void RenameGroup(const std::string& id, const QString& name);
     int RemoveGroup(const std::string& id);
 
@@ -73,6 +77,8 @@ public:
     int GetOnlineBuddies(std::vector<CClientInfo>& list) const;
     int GetSelectedBuddy(CClientInfo& out) const;
     int GetSelectedGroupBuddies(QString& name, std::vector<CClientInfo>& list) const;
+    // The groups of the group view as {id, name}, in its order; a new group still being named is left out.
+    std::vector<std::pair<std::string, QString>> Groups() const;
 
     // Menu commands of the main window.
     int DeleteSelected();

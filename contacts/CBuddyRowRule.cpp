@@ -65,11 +65,36 @@ const char* CBuddyRowRule::StatusSuffix(int status)
     }
 }
 
+namespace {
+
+// The suffixes in CP949, converted once: a favourite list asks for one per row.
+const std::string& SuffixCp949(int status)
+{
+    static const std::string empty;
+    static const std::string suffixes[] = {
+        cp949::FromUtf8(CBuddyRowRule::StatusSuffix(3)), cp949::FromUtf8(CBuddyRowRule::StatusSuffix(5)),
+        cp949::FromUtf8(CBuddyRowRule::StatusSuffix(6)), cp949::FromUtf8(CBuddyRowRule::StatusSuffix(7)),
+        cp949::FromUtf8(CBuddyRowRule::StatusSuffix(8))};
+    switch (status) {
+    case 3:
+        return suffixes[0];
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+        return suffixes[status - 4];
+    default:
+        return empty;
+    }
+}
+
+} // namespace
+
 std::string CBuddyRowRule::RowText(const CClientInfo& info, int status)
 {
     if (info.m_nBlockingFlag == kBlocked)
         return DisplayName(info) + "-" + cp949::FromUtf8("대화 차단중");
-    return DisplayName(info) + cp949::FromUtf8(StatusSuffix(status));
+    return DisplayName(info) + SuffixCp949(status);
 }
 
 int CBuddyRowRule::RowIcon(const CClientInfo& info, int status)

@@ -7,9 +7,13 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 namespace {
 
 const char kGroupTag[] = "nimbra";
+// A favourite list longer than this reaches the view as one reset.
+constexpr std::size_t kBulkRecords = 1000;
 
 std::unique_ptr<CTreeItemInfo> MakeGroupItem(const std::string& id, const std::string& name)
 {
@@ -55,6 +59,18 @@ CTreeListNode* CGroupListCtrl::AddGroup(const std::string& id, const QString& na
     CTreeListNode* node = Model()->InsertRootItem(MakeGroupItem(groupId, cp949::FromQString(name)), true);
     m_mapGroups[groupId] = node;
     return node;
+}
+
+void CGroupListCtrl::AddGroups(const std::vector<std::pair<std::string, std::string>>& groups)
+{
+    std::vector<std::unique_ptr<CTreeItemInfo>> infos;
+    infos.reserve(groups.size());
+    for (const auto& [id, name] : groups)
+        infos.push_back(MakeGroupItem(id, name));
+    const std::vector<CTreeListNode*> nodes = Model()->InsertRootItems(std::move(infos));
+    m_mapGroups.reserve(m_mapGroups.size() + nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        m_mapGroups[groups[i].first] = nodes[i];
 }
 
 CTreeListNode* CGroupListCtrl::FindGroup(const std::string& id) const
@@ -109,6 +125,44 @@ int CGroupListCtrl::AddBuddy(const std::string& groupId, const CClientInfo& reco
     m_mapBuddies[record.GetID()] = node;
     RecountCaption(group, group->ChildCount());
     return 1;
+}
+
+void CGroupListCtrl::AddBuddies(const std::vector<CClientInfo>& records)
+{
+    // The records by group, each group's in their order.
+    std::vector<std::pair<CTreeListNode*, std::size_t>> byGroup;
+    byGroup.reserve(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (CTreeListNode* group = FindGroup(records[i].GetGroupID()))
+            byGroup.emplace_back(group, i);
+    std::sort(byGroup.begin(), byGroup.end());
+    std::vector<CTreeListNode*> nodeOf(records.size(), nullptr);
+    // Thousands of groups gaining rows: one reset for the view, not a few signals per group.
+    const bool bulk = byGroup.size() > kBulkRecords;
+    if (bulk)
+        Model()->BeginBulkChange();
+    for (std::size_t begin = 0, end = 0; begin < byGroup.size(); begin = end) {
+        CTreeListNode* group = byGroup[begin].first;
+        std::vector<std::unique_ptr<CTreeItemInfo>> infos;
+        for (end = begin; end < byGroup.size() && byGroup[end].first == group; ++end) {
+            const CClientInfo& record = records[byGroup[end].second];
+            auto info = std::make_unique<CTreeItemInfo>();
+            info->m_ClientInfo = record;
+            info->m_strText = CBuddyRowRule::RowText(record, record.m_nStatus);
+            info->m_nImage = CBuddyRowRule::RowIcon(record, record.m_nStatus);
+            infos.push_back(std::move(info));
+        }
+        const std::vector<CTreeListNode*> nodes = Model()->InsertChildItems(group, std::move(infos), true);
+        for (std::size_t k = 0; k < nodes.size(); ++k)
+            nodeOf[byGroup[begin + k].second] = nodes[k];
+        RecountCaption(group, group->ChildCount());
+    }
+    if (bulk)
+        Model()->EndBulkChange();
+    // In record order: a contact listed twice keeps the row of its last record, as adds one by one do.
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (nodeOf[i])
+            m_mapBuddies[records[i].GetID()] = nodeOf[i];
 }
 
 CTreeListNode* CGroupListCtrl::AddToGroup(const std::string& id, std::unique_ptr<CTreeItemInfo> info)

@@ -27,6 +27,8 @@ public:
     void Setup();
     // use id 0: a fresh random id. Names are UTF-8 text here, CP949 in the item.
     CTreeListNode* AddGroup(const std::string& id, const QString& name, int useId);
+    // The group list at once (ids not yet shown, CP949 names), placed in one merge.
+    void AddGroups(const std::vector<std::pair<std::string, std::string>>& groups);
     CTreeListNode* FindGroup(const std::string& id) const;
     int GetGroupCount() const { return static_cast<int>(m_mapGroups.size()); }
     static std::string GroupID(const CTreeListNode* group);
@@ -34,6 +36,8 @@ public:
     int RemoveGroup(const std::string& id);
 
     int AddBuddy(const std::string& groupId, const CClientInfo& record);
+    // As AddBuddy for each record, each group's new rows placed in one merge.
+    void AddBuddies(const std::vector<CClientInfo>& records);
     CTreeListNode* AddToGroup(const std::string& id, std::unique_ptr<CTreeItemInfo> info);
     int MoveSelectedBuddy(const std::string& groupId);
     int UpdateBuddy(const CClientInfo& record, int value = 0);

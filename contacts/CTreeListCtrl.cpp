@@ -34,6 +34,7 @@ CTreeListCtrl::CTreeListCtrl(QWidget* parent)
     connect(&m_dragTimer, &QTimer::timeout, this, &CTreeListCtrl::OnDragTimer);
     connect(m_pModel, &CTreeListModel::ExpansionChanged, this, &CTreeListCtrl::OnExpansionChanged);
     connect(m_pModel, &QAbstractItemModel::rowsInserted, this, &CTreeListCtrl::OnRowsInserted);
+    connect(m_pModel, &QAbstractItemModel::modelReset, this, &CTreeListCtrl::OnModelReset);
     // A "back.bmp" beside the program is the watermark; without one, the program's own.
     if (!LoadBackground(QCoreApplication::applicationDirPath() + QStringLiteral("/back.bmp")))
         LoadBackground(QStringLiteral(":/res/back.png"));
@@ -103,6 +104,25 @@ void CTreeListCtrl::OnRowsInserted(const QModelIndex& parent, int first, int las
         if (node && !node->m_listChildren.empty())
             setExpanded(index, !node->m_bChildrenHidden);
     }
+}
+
+void CTreeListCtrl::OnModelReset()
+{
+    // A large list merged into scattered places comes as a reset, after which the view has
+    // forgotten which nodes were open.
+    for (int row = 0; row < m_pModel->rowCount(); ++row)
+        MirrorExpansion(m_pModel->index(row, 0));
+}
+
+void CTreeListCtrl::MirrorExpansion(const QModelIndex& index)
+{
+    const CTreeListNode* node = CTreeListModel::NodeFromIndex(index);
+    if (!node || node->m_listChildren.empty())
+        return;
+    setExpanded(index, !node->m_bChildrenHidden);
+    for (int row = 0; row < node->ChildCount(); ++row)
+        if (!node->m_listChildren[static_cast<std::size_t>(row)]->m_listChildren.empty())
+            MirrorExpansion(m_pModel->index(row, 0, index));
 }
 
 bool CTreeListCtrl::ToggleNode(CTreeListNode* node)

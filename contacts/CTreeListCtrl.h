@@ -96,6 +96,8 @@ protected:
 private:
     void OnExpansionChanged(const QModelIndex& index, bool expanded);
     void OnRowsInserted(const QModelIndex& parent, int first, int last);
+    void OnModelReset();
+    void MirrorExpansion(const QModelIndex& index);
     bool IsOnLabel(const QModelIndex& index, const QPoint& pos) const;
     void StartDrag(const QModelIndex& index, const QPoint& pos);
     void MoveDrag(const QPoint& pos);

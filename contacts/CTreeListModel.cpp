@@ -6,6 +6,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -177,6 +178,229 @@ CTreeListNode* CTreeListModel::InsertChildItem(CTreeListNode* parent, std::uniqu
     return raw;
 }
 
+namespace {
+
+// More runs than this cost more as separate row inserts (each moves the rows after it) than one reset.
+constexpr std::size_t kMaxInsertRuns = 16;
+
+// Counts one more new row at final position pos: it extends the current run or starts one.
+void NoteNewRow(std::vector<CTreeListModel::MergeRun>& runs, std::size_t pos)
+{
+    if (!runs.empty() && runs.back().pos + runs.back().count == pos)
+        ++runs.back().count;
+    else
+        runs.push_back({pos, 1});
+}
+
+using NodeList = std::vector<std::unique_ptr<CTreeListNode>>;
+
+struct SortKey
+{
+    bool flag;
+    std::uint64_t prefix; // the first 8 bytes, big-endian, zero-padded: compares as memcmp does
+    std::string_view text;
+    std::uint32_t index;
+};
+
+std::uint64_t Prefix(std::string_view text)
+{
+    std::uint64_t prefix = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        prefix = (prefix << 8) | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
+    return prefix;
+}
+
+// Orders nodes as a stable sort by (flag, text) would, the flag's false first. The sort runs on the
+// packed keys: comparing the texts through the nodes would miss the cache at every step.
+template <typename KeyOf> void StableSortByKey(NodeList& nodes, KeyOf keyOf)
+{
+    std::vector<SortKey> keys;
+    keys.reserve(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const auto [flag, text] = keyOf(*nodes[i]);
+        keys.push_back({flag, Prefix(text), text, static_cast<std::uint32_t>(i)});
+    }
+    std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+        if (a.flag != b.flag)
+            return b.flag;
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        if (const int c = a.text.compare(b.text); c != 0)
+            return c < 0;
+        return a.index < b.index;
+    });
+    NodeList sorted;
+    sorted.reserve(nodes.size());
+    for (const SortKey& key : keys)
+        sorted.push_back(std::move(nodes[key.index]));
+    nodes = std::move(sorted);
+}
+
+} // namespace
+
+bool CTreeListModel::RootsMergeable() const
+{
+    const std::string* last = nullptr;
+    bool afterDefault = false;
+    for (const auto& root : m_listRoots) {
+        const CTreeItemInfo& info = *root->m_pInfo;
+        if (IsPinnedRootKey(info.Column(2))) {
+            afterDefault = afterDefault || info.Column(2) == "0";
+            continue;
+        }
+        if (afterDefault || (last && last->compare(info.m_strText) > 0))
+            return false;
+        last = &info.m_strText;
+    }
+    return true;
+}
+
+void CTreeListModel::CommitMerge(const QModelIndex& parent, NodeList& list, NodeList fresh,
+                                 const std::vector<MergeRun>& runs)
+{
+    std::size_t taken = 0;
+    if (m_bBulk || (runs.size() > kMaxInsertRuns && !list.empty())) {
+        const bool reset = !m_bBulk;
+        if (reset)
+            beginResetModel();
+        NodeList merged;
+        merged.reserve(list.size() + fresh.size());
+        std::size_t old = 0;
+        for (const MergeRun& run : runs) {
+            while (merged.size() < run.pos)
+                merged.push_back(std::move(list[old++]));
+            for (std::size_t n = 0; n < run.count; ++n)
+                merged.push_back(std::move(fresh[taken++]));
+        }
+        while (old < list.size())
+            merged.push_back(std::move(list[old++]));
+        list = std::move(merged);
+        if (!parent.isValid())
+            RenumberRoots();
+        else
+            NodeFromIndex(parent)->m_bRowsDirty = true;
+        if (reset)
+            endResetModel();
+        return;
+    }
+    // Runs in ascending order: each goes to its final place, the earlier ones being there already.
+    for (const MergeRun& run : runs) {
+        beginInsertRows(parent, static_cast<int>(run.pos), static_cast<int>(run.pos + run.count - 1));
+        const auto from = fresh.begin() + static_cast<std::ptrdiff_t>(taken);
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(run.pos), std::make_move_iterator(from),
+                    std::make_move_iterator(from + static_cast<std::ptrdiff_t>(run.count)));
+        taken += run.count;
+        if (!parent.isValid())
+            RenumberRoots();
+        else
+            NodeFromIndex(parent)->m_bRowsDirty = true;
+        endInsertRows();
+    }
+}
+
+std::vector<CTreeListNode*> CTreeListModel::InsertRootItems(std::vector<std::unique_ptr<CTreeItemInfo>> infos)
+{
+    std::vector<CTreeListNode*> nodes;
+    nodes.reserve(infos.size());
+    if (!RootsMergeable()) {
+        for (auto& info : infos)
+            nodes.push_back(InsertRootItem(std::move(info), true));
+        return nodes;
+    }
+    NodeList fresh;
+    fresh.reserve(infos.size());
+    for (auto& info : infos) {
+        fresh.push_back(MakeNode(std::move(info), nullptr));
+        nodes.push_back(fresh.back().get());
+        m_setRoots.insert(nodes.back());
+    }
+    // Stable: of equal texts the earlier item stays first, as one-by-one inserts leave them.
+    StableSortByKey(fresh, [](const CTreeListNode& node) {
+        return std::pair<bool, std::string_view>(false, node.m_pInfo->m_strText);
+    });
+    // A new row goes before the first unpinned root with a greater text, else before the "0" root,
+    // else at the end.
+    std::vector<MergeRun> runs;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < m_listRoots.size(); ++i) {
+        const CTreeItemInfo& info = *m_listRoots[i]->m_pInfo;
+        const bool isDefault = info.Column(2) == "0";
+        const bool pinned = IsPinnedRootKey(info.Column(2));
+        while (next < fresh.size() &&
+               (isDefault || (!pinned && info.m_strText.compare(fresh[next]->m_pInfo->m_strText) > 0)))
+            NoteNewRow(runs, i + next++);
+    }
+    while (next < fresh.size())
+        NoteNewRow(runs, m_listRoots.size() + next++);
+    CommitMerge({}, m_listRoots, std::move(fresh), runs);
+    return nodes;
+}
+
+std::vector<CTreeListNode*>
+CTreeListModel::InsertChildItems(CTreeListNode* parent, std::vector<std::unique_ptr<CTreeItemInfo>> infos,
+                                 bool show)
+{
+    std::vector<CTreeListNode*> nodes;
+    if (!parent || infos.empty())
+        return nodes;
+    nodes.reserve(infos.size());
+    if (parent->m_nOrderBreaks != 0) {
+        for (auto& info : infos)
+            nodes.push_back(InsertChildItem(parent, std::move(info), show, true));
+        return nodes;
+    }
+    NodeList fresh;
+    fresh.reserve(infos.size());
+    for (auto& info : infos) {
+        fresh.push_back(MakeNode(std::move(info), parent));
+        TakeKey(fresh.back().get());
+        nodes.push_back(fresh.back().get());
+    }
+    // The siblings are in key order (no order breaks), where the placement rule puts a new row after
+    // every sibling whose key is not greater: a stable merge by key.
+    StableSortByKey(fresh, [](const CTreeListNode& node) {
+        return std::pair<bool, std::string_view>(node.m_bKeyOffline, node.m_strKey);
+    });
+    const auto& siblings = parent->m_listChildren;
+    std::vector<MergeRun> runs;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < siblings.size(); ++i)
+        while (next < fresh.size() && BreaksOrder(*siblings[i], *fresh[next]))
+            NoteNewRow(runs, i + next++);
+    while (next < fresh.size())
+        NoteNewRow(runs, siblings.size() + next++);
+    if (parent->m_pParent)
+        m_setInner.insert(parent);
+    const bool first = siblings.empty();
+    const QModelIndex parentIndex = IndexOf(parent);
+    CommitMerge(parentIndex, parent->m_listChildren, std::move(fresh), runs);
+    parent->m_bRowsDirty = true;
+    if (!show && !parent->m_bChildrenHidden) {
+        parent->m_bChildrenHidden = 1;
+        if (!m_bBulk)
+            emit ExpansionChanged(parentIndex, false);
+    }
+    if (first && !m_bBulk) // the parent's icon and caption depend on having children
+        emit dataChanged(parentIndex, parentIndex);
+    return nodes;
+}
+
+void CTreeListModel::BeginBulkChange()
+{
+    if (m_bBulk)
+        return;
+    beginResetModel();
+    m_bBulk = true;
+}
+
+void CTreeListModel::EndBulkChange()
+{
+    if (!m_bBulk)
+        return;
+    m_bBulk = false;
+    endResetModel();
+}
+
 bool CTreeListModel::DeleteItem(CTreeListNode* node)
 {
     if (!node)
@@ -321,6 +545,8 @@ void CTreeListModel::SetImage(CTreeListNode* node, int image)
 void CTreeListModel::NodeChanged(CTreeListNode* node)
 {
     NoteKeyChanged(node);
+    if (m_bBulk)
+        return;
     const QModelIndex index = IndexOf(node);
     if (index.isValid())
         emit dataChanged(index, index);

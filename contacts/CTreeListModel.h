@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 // The tree of a contact view: roots (groups) with children (contacts), sorted placement by unsigned
@@ -32,6 +33,17 @@ public:
     CTreeListNode* InsertRootItem(std::unique_ptr<CTreeItemInfo> info, bool sorted);
     CTreeListNode* InsertChildItem(CTreeListNode* parent, std::unique_ptr<CTreeItemInfo> info, bool show,
                                    bool sorted);
+    // A list from the network at once: each item lands where the single sorted insert above, called
+    // for the items one after another, would put it; the nodes come back in the order of infos.
+    // When the rows are in sorted order (as sorted inserts keep them) this is one merge, O(n log n)
+    // in all; otherwise the items go in one by one.
+    std::vector<CTreeListNode*> InsertRootItems(std::vector<std::unique_ptr<CTreeItemInfo>> infos);
+    std::vector<CTreeListNode*>
+    InsertChildItems(CTreeListNode* parent, std::vector<std::unique_ptr<CTreeItemInfo>> infos, bool show);
+    // Inserts and row changes between these reach the views as one model reset instead of a signal
+    // each: for a list that touches thousands of parents. No deletes in between.
+    void BeginBulkChange();
+    void EndBulkChange();
     bool DeleteItem(CTreeListNode* node);
     // Copies node's children (with their subtrees) under target, each sorted, keeping collapse flags.
     void CopySubtree(CTreeListNode* target, const CTreeListNode* node);
@@ -79,12 +91,26 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+    // New rows that land next to each other: their final position and their number.
+    struct MergeRun
+    {
+        std::size_t pos = 0;
+        std::size_t count = 0;
+    };
+
 signals:
     void ExpansionChanged(const QModelIndex& index, bool expanded);
 
 private:
     std::unique_ptr<CTreeListNode> MakeNode(std::unique_ptr<CTreeItemInfo> info, CTreeListNode* parent) const;
     void RenumberRoots();
+    using NodeList = std::vector<std::unique_ptr<CTreeListNode>>;
+    // The roots allow a merge: the unpinned ones in text order, none after the "0" root.
+    bool RootsMergeable() const;
+    // Puts the merged rows into list (the rows under parent): in a few runs of inserted rows, or, when
+    // the new rows are scattered, as one model reset.
+    void CommitMerge(const QModelIndex& parent, NodeList& list, NodeList fresh,
+                     const std::vector<MergeRun>& runs);
     static void TakeKey(CTreeListNode* node);
     // Order breaks by the stored keys: between `before` and `after`; around the child at pos (with
     // both neighbours); across the gap before pos (between the children at pos - 1 and pos).
@@ -102,4 +128,5 @@ private:
     // children on each layout; these answer without touching thousands of contact nodes.
     std::unordered_set<const CTreeListNode*> m_setRoots;
     std::unordered_set<const CTreeListNode*> m_setInner;
+    bool m_bBulk = false; // inside BeginBulkChange: the views hear of nothing until the reset ends
 };

@@ -31,7 +31,7 @@ public:
     static constexpr int kAudioCodedBytes = 24;
     // Sound-device buffers of one frame (480 bytes) each.
     static constexpr int kRecorderBuffers = 8;
-    static constexpr int kPlayerBuffers = 2;
+    static constexpr int kPlayerBuffers = 3;
 
     // Makes the codec of a video session (types 3 to 6) for one direction; set by the video part
     // of the engine. Without one, video sessions have no codec.
@@ -76,6 +76,9 @@ public:
     static std::string SelectLocalAddress(const std::string& candidate,
                                           const std::vector<std::string>& addresses,
                                           const std::vector<std::string>& masks, const std::string& gateway);
+    // The address to announce: a loopback candidate (a host name that resolves to 127.0.1.1) gives
+    // way to the source address of the default route when there is one (routeSource, 0 for none).
+    static std::string AnnouncedAddress(const std::string& candidate, std::uint32_t routeSource);
 
     std::string m_strSoundDevice;
 

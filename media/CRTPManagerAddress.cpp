@@ -66,6 +66,13 @@ std::string CRTPManager::SelectLocalAddress(const std::string& candidate,
     return chosen;
 }
 
+std::string CRTPManager::AnnouncedAddress(const std::string& candidate, std::uint32_t routeSource)
+{
+    // Host names that resolve to loopback (127.0.1.1 on Debian) would be announced to peers:
+    // the address of the default route's interface is used instead.
+    return IsLoopback(candidate) && routeSource != 0 ? FormatAddress(routeSource) : candidate;
+}
+
 std::uint32_t CRTPManager::GetLocalAddress()
 {
     CSnmpMib mib;
@@ -84,12 +91,7 @@ std::uint32_t CRTPManager::GetLocalAddress()
             m.push_back(FormatAddress(masks[i]));
         candidate = SelectLocalAddress(candidate, a, m, gateway);
     }
-    // Host names that resolve to loopback (127.0.1.1 on Debian) would be announced to peers:
-    // the address of the default route's interface is used instead.
-    if (IsLoopback(candidate)) {
-        if (const std::uint32_t source = mib.GetDefaultRouteSource())
-            candidate = FormatAddress(source);
-    }
+    candidate = AnnouncedAddress(candidate, IsLoopback(candidate) ? mib.GetDefaultRouteSource() : 0);
     mib.Close();
     in_addr address{};
     if (inet_aton(candidate.c_str(), &address) == 0)

@@ -88,7 +88,7 @@ H261Depacketizer::Status H261Depacketizer::AddPacket(const uint8_t* payload, siz
             const bool pictureStart = h.gobn == 0 && H261BitReader(payload, begin, end).Peek(20) == 0x10;
             if (pictureStart && (m_pictureHeader || !m_gobs.empty()))
                 FinishPicture();
-            m_segment.emplace();
+            m_segment = Segment{};
             if (h.gobn != 0)
                 m_segment->start = H261ParseStart{h.gobn, h.mbap, h.quant, h.hmvd, h.vmvd};
             m_broken = false;

@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr int kSpeakers = 0;
-constexpr int kRecording = 1;
-
 enum class Kind
 {
     Switch,       // playback switch, value as is

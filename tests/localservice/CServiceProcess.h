@@ -20,6 +20,7 @@ public:
     bool Running();
     // SIGTERM, then waits; the exit code (128 + signal when killed by one), -1 on a time-out.
     int Stop(int timeoutMs = 10000);
+    pid_t Pid() const { return m_pid; }
 
     uint16_t http = 0;
     uint16_t pr = 0;

@@ -72,12 +72,35 @@ TEST(LocalAddress, DefaultRouteFromTheRouteTable)
     EXPECT_EQ(none.GetDefaultGateway(), 0u);
 }
 
-TEST(LocalAddress, NeverAnnouncesLoopbackWhenARouteExists)
+TEST(LocalAddress, LoopbackGivesWayToTheDefaultRoutesSource)
+{
+    struct Case
+    {
+        const char* name;
+        const char* candidate;
+        const char* routeSource; // "" for no default route
+        const char* announced;
+    };
+    const Case cases[] = {
+        {"Debian's host name address", "127.0.1.1", "192.0.2.5", "192.0.2.5"},
+        {"loopback without a route stays", "127.0.0.1", "", "127.0.0.1"},
+        {"a LAN address stays", "192.0.2.5", "198.51.100.7", "192.0.2.5"},
+        {"no address at all", "0.0.0.0", "192.0.2.5", "0.0.0.0"},
+    };
+    for (const Case& c : cases) {
+        const std::uint32_t source = *c.routeSource ? inet_addr(c.routeSource) : 0;
+        EXPECT_EQ(CRTPManager::AnnouncedAddress(c.candidate, source), c.announced) << c.name;
+    }
+}
+
+// On this machine, whatever its network: the address is a real one, and loopback only when no
+// default route gives another.
+TEST(LocalAddress, ThisMachinesAddressIsLoopbackOnlyWithoutARoute)
 {
     const std::uint32_t address = CRTPManager::GetLocalAddress();
-    if (CSnmpMib().GetDefaultRouteSource() != 0) {
-        EXPECT_NE(address >> 24, 127u);
-    }
+    const bool loopback = address >> 24 == 127u;
+    EXPECT_TRUE(!loopback || CSnmpMib().GetDefaultRouteSource() == 0)
+        << CRTPManager::FormatAddress(htonl(address)) << " announced although a default route exists";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <random>
@@ -20,39 +21,59 @@ struct Decoder
 {
     const char* name;
     std::function<std::unique_ptr<CSSMsgHeader>()> make;
+    bool fixedLayout = false;
 };
 
 const Decoder kDecoders[] = {
-    {"Login", [] { return std::make_unique<CSSLoginMsg>(); }},
-    {"Instant", [] { return std::make_unique<CSSInstantMsg>(); }},
+    {"Login", [] { return std::make_unique<CSSLoginMsg>(); }, true},
+    {"Instant", [] { return std::make_unique<CSSInstantMsg>(); }, true},
     {"Invite", [] { return std::make_unique<CSSInviteMsg>(CSSInviteMsg::kInvite); }},
-    {"NackInvite", [] { return std::make_unique<CSSNackInviteMsg>(); }},
-    {"Proceeding", [] { return std::make_unique<CSSProceedingMsg>(); }},
-    {"Bye", [] { return std::make_unique<CSSByeMsg>(); }},
-    {"Indication", [] { return std::make_unique<CSSIndicationMsg>(); }},
-    {"LogOut", [] { return std::make_unique<CSSLogOutMsg>(); }},
-    {"ConfText", [] { return std::make_unique<CSSConfTextMsg>(); }},
-    {"Status", [] { return std::make_unique<CSSStatusMsg>(); }},
-    {"AckStatus", [] { return std::make_unique<CSSAckStatusMsg>(); }},
-    {"NackStatus", [] { return std::make_unique<CSSNackStatusMsg>(); }},
-    {"KeepAlive", [] { return std::make_unique<CSSKeepAliveMsg>(); }},
+    {"NackInvite", [] { return std::make_unique<CSSNackInviteMsg>(); }, true},
+    {"Proceeding", [] { return std::make_unique<CSSProceedingMsg>(); }, true},
+    {"Bye", [] { return std::make_unique<CSSByeMsg>(); }, true},
+    {"Indication", [] { return std::make_unique<CSSIndicationMsg>(); }, true},
+    {"LogOut", [] { return std::make_unique<CSSLogOutMsg>(); }, true},
+    {"ConfText", [] { return std::make_unique<CSSConfTextMsg>(); }, true},
+    {"Status", [] { return std::make_unique<CSSStatusMsg>(); }, true},
+    {"AckStatus", [] { return std::make_unique<CSSAckStatusMsg>(); }, true},
+    {"NackStatus", [] { return std::make_unique<CSSNackStatusMsg>(); }, true},
+    {"KeepAlive", [] { return std::make_unique<CSSKeepAliveMsg>(); }, true},
     {"Group", [] { return std::make_unique<CSSGroupMsg>(); }},
     {"Header", [] { return std::make_unique<CSSMsgHeader>(); }},
 };
 
-// Decodes body; when it is accepted, the message must encode back to it.
-void CheckDecode(const Decoder& d, const Bytes& body)
+std::uint32_t BigEndianWord(const Bytes& b, std::size_t at)
+{
+    return (std::uint32_t(b[at]) << 24) | (std::uint32_t(b[at + 1]) << 16) | (std::uint32_t(b[at + 2]) << 8) |
+           b[at + 3];
+}
+
+// Decodes body and returns whether it was accepted. An accepted body must encode back to the very
+// same bytes, up to the tail a layout ignores (a bare header, which has no encoding, must hold the three
+// words it was given); a refused one must leave the message as it was made.
+bool CheckDecode(const Decoder& d, const Bytes& body)
 {
     auto msg = d.make();
-    if (!msg->Decode(body.data(), body.size()))
-        return;
-    if (std::string(d.name) == "Header")
-        return; // a bare header has no encoding
-    // A longer body decodes as its layout; the tail is ignored.
-    const Bytes encoded = BodyOf(msg->ToBytes());
-    ASSERT_LE(encoded.size(), body.size()) << d.name;
-    ASSERT_EQ(encoded, Bytes(body.begin(), body.begin() + static_cast<std::ptrdiff_t>(encoded.size())))
-        << d.name;
+    const bool accepted = msg->Decode(body.data(), body.size());
+    if (std::string(d.name) == "Header") {
+        EXPECT_EQ(accepted, body.size() >= CSSMsgHeader::kHeaderSize) << body.size();
+        EXPECT_EQ(msg->GetHeaderType(), accepted ? BigEndianWord(body, 0) : 0u);
+        EXPECT_EQ(msg->GetSeq(), accepted ? BigEndianWord(body, 4) : 0u);
+        EXPECT_EQ(msg->GetHeaderBodyLen(), accepted ? BigEndianWord(body, 8) : 0u);
+        return accepted;
+    }
+    if (accepted) {
+        // A longer body decodes as its layout; the tail is ignored.
+        const Bytes encoded = BodyOf(msg->ToBytes());
+        EXPECT_LE(encoded.size(), body.size()) << d.name;
+        EXPECT_EQ(encoded, Bytes(body.begin(), body.begin() + static_cast<std::ptrdiff_t>(
+                                                                  std::min(encoded.size(), body.size()))))
+            << d.name;
+    } else {
+        EXPECT_EQ(msg->ToBytes(), d.make()->ToBytes())
+            << d.name << ": a refused body of " << body.size() << " bytes changed the message";
+    }
+    return accepted;
 }
 
 Bytes RandomBytes(std::mt19937& rng, std::size_t size)
@@ -70,10 +91,16 @@ TEST(CSSDecodeGarbage, RandomBodiesOfEveryLength)
     for (const Decoder& d : kDecoders) {
         SCOPED_TRACE(d.name);
         const std::size_t natural = d.make()->GetBodyLen();
+        int accepted = 0;
         for (std::size_t size = 0; size < 1200; size += (size < 700 ? 1 : 37))
-            CheckDecode(d, RandomBytes(rng, size));
+            accepted += CheckDecode(d, RandomBytes(rng, size));
         for (int i = 0; i < 200; ++i)
-            CheckDecode(d, RandomBytes(rng, natural + (i % 5) - 2 + (natural < 2 ? 2 : 0)));
+            accepted += CheckDecode(d, RandomBytes(rng, natural + (i % 5) - 2 + (natural < 2 ? 2 : 0)));
+        // Random bytes of a fixed layout's exact length are a message like any other; the variable
+        // ones (invitations, group messages) get their valid bodies from the mutation tests below.
+        if (d.fixedLayout) {
+            EXPECT_GE(accepted, 40);
+        }
     }
 }
 

@@ -3,9 +3,9 @@
 #include "LoopbackServer.h"
 #include "QtEvents.h"
 #include "WireBytes.h"
-#include "platform/sys/CBlockingSocket.h"
 #include "net/CByteStream.h"
 #include "net/CCSSRecvThread.h"
+#include "platform/sys/CBlockingSocket.h"
 
 #include <gtest/gtest.h>
 
@@ -157,15 +157,17 @@ TEST_F(CSSRecvThreadTest, LossInTheMiddleOfABodyPostsNoPartMessage)
     EXPECT_EQ(closes, std::vector<int>{0});
 }
 
-TEST_F(CSSRecvThreadTest, LengthOverTheCapEndsTheLinkBeforeTheBodyArrives)
+TEST_F(CSSRecvThreadTest, ABodyOfExactlyTheCapArrivesOneByteMoreEndsTheLink)
 {
     // The sanitizer runs would report an allocation of the announced 4 GiB; the cap of the test
     // thread is small so that one byte over it is seen without sending it.
     Start(1000);
-    server.Send(Cat({Message(2, {}), U32(19), U32(0), U32(1001)}));
+    server.Send(Cat({Message(2, {}), Message(19, Bytes(1000, 0x41)), U32(19), U32(0), U32(1001)}));
     ASSERT_TRUE(SpinUntil([&] { return !closes.empty(); }));
     EXPECT_EQ(closes, std::vector<int>{EMSGSIZE});
-    ASSERT_EQ(posted.size(), 1u);
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(posted[1].type, 19u);
+    EXPECT_EQ(posted[1].body, Bytes(1000, 0x41)) << "a body of the cap itself is allowed";
     EXPECT_EQ(thread->Wait(5000), 1);
 }
 

@@ -156,12 +156,16 @@ TEST_F(PrCallTest, ShortEchoedAndUnknownMessagesAreDroppedAndTheLinkStaysUp)
     EXPECT_TRUE(call.IsConnected());
 }
 
-TEST_F(PrCallTest, BodyOverTheCapEndsTheLink)
+TEST_F(PrCallTest, ABodyOfExactlyTheCapIsReadOneByteMoreEndsTheLink)
 {
     ConnectAndReadRequest();
-    server.Send(Cat({U32(11011), U32(7), U32(64 * 1024 + 1)}));
-    ASSERT_TRUE(WaitForEvents(2));
-    EXPECT_EQ(handler.events.back(), "disconnect " + std::to_string(EMSGSIZE));
+    // A body of the cap itself (of a type nobody handles) is read and dropped; the link stays up
+    // for the reject after it, and only the next length, one over the cap, ends it.
+    server.Send(Cat({U32(11999), U32(7), U32(64 * 1024), Bytes(64 * 1024, 0x41), RejectMessage(3100),
+                     U32(11011), U32(8), U32(64 * 1024 + 1)}));
+    ASSERT_TRUE(WaitForEvents(3));
+    EXPECT_EQ(handler.events,
+              (std::vector<std::string>{"sent", "reject 3100", "disconnect " + std::to_string(EMSGSIZE)}));
 }
 
 TEST_F(PrCallTest, DisconnectWhileTheThreadIsBlockedReturnsAndReportsNothing)

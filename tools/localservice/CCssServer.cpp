@@ -1,5 +1,6 @@
 #include "tools/localservice/CCssServer.h"
 
+#include "tools/localservice/CConnectionGate.h"
 #include "tools/localservice/CCssCodec.h"
 #include "tools/localservice/CLoginTickets.h"
 #include "tools/localservice/CPrRequestHandler.h"
@@ -27,23 +28,26 @@ CCssServer::CCssServer(CServiceStore& store, CLoginTickets& tickets, QObject* pa
     : QObject(parent), m_store(store), m_tickets(tickets),
       m_pr(std::make_unique<CPrRequestHandler>(store, m_registry, *this))
 {
-    connect(&m_server, &QTcpServer::newConnection, this, &CCssServer::OnNewConnection);
+    connect(&m_server, &CListener::Accepted, this, &CCssServer::OnNewConnection);
 }
 
 CCssServer::~CCssServer() = default;
 
 bool CCssServer::Listen(const QHostAddress& host, uint16_t port)
 {
-    return m_server.listen(host, port);
+    return m_server.Listen(host, port);
 }
 
-void CCssServer::OnNewConnection()
+void CCssServer::OnNewConnection(QTcpSocket* socket)
 {
-    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-        auto* link = new CServiceLink(socket, kMaxBody, kIdleMs, this);
-        connect(link, &CServiceLink::FrameReceived, this, &CCssServer::OnFrame);
-        connect(link, &CServiceLink::Gone, this, &CCssServer::OnGone);
-    }
+    auto* link = new CServiceLink(socket, kMaxBody, 0, this);
+    link->SetDeadline(kLogInDeadlineMs);
+    connect(link, &CServiceLink::FrameReceived, this, &CCssServer::OnFrame);
+    connect(link, &CServiceLink::Gone, this, &CCssServer::OnGone);
+    if (m_gate)
+        m_gate->Admit(
+            Port(), link, [link] { link->Drop("not logged in, room needed for newer connections"); },
+            [link] { return link->HasSpoken(); });
 }
 
 void CCssServer::OnFrame(CServiceLink* link, const CFrame& frame)
@@ -85,6 +89,9 @@ void CCssServer::OnLogin(CServiceLink* link, const CFrame& frame)
         return;
     }
     link->loggedIn = true;
+    link->SetIdleTime(kIdleMs);
+    if (m_gate)
+        m_gate->Release(link);
     link->id = login->localId;
     link->company = login->company;
     link->cliType = login->cliType;

@@ -1,5 +1,7 @@
 #include "tools/localservice/CHttpResponder.h"
 
+#include "tools/localservice/CConnectionGate.h"
+
 #include "tools/localservice/CVersionPage.h"
 
 #include <QDir>
@@ -43,12 +45,12 @@ QString LocalIPv4(const QTcpSocket* socket)
 
 CHttpResponder::CHttpResponder(const Config& config, QObject* parent) : QObject(parent), m_config(config)
 {
-    connect(&m_server, &QTcpServer::newConnection, this, &CHttpResponder::OnNewConnection);
+    connect(&m_server, &CListener::Accepted, this, &CHttpResponder::OnNewConnection);
 }
 
 bool CHttpResponder::Listen(const QHostAddress& host, uint16_t port)
 {
-    return m_server.listen(host, port);
+    return m_server.Listen(host, port);
 }
 
 CHttpResponder::Reply CHttpResponder::Answer(const QByteArray& method, const QByteArray& target,
@@ -79,17 +81,25 @@ CHttpResponder::Reply CHttpResponder::Answer(const QByteArray& method, const QBy
     return reply;
 }
 
-void CHttpResponder::OnNewConnection()
+void CHttpResponder::OnNewConnection(QTcpSocket* socket)
 {
-    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-        socket->setParent(this);
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        QTimer::singleShot(kRequestTimeoutMs, socket, [socket] {
-            if (!socket->property("answered").toBool())
+    socket->setParent(this);
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    QTimer::singleShot(kRequestTimeoutMs, socket, [socket] {
+        if (!socket->property("answered").toBool())
+            socket->abort();
+    });
+    if (m_gate)
+        m_gate->Admit(
+            Port(), socket,
+            [socket] {
                 socket->abort();
-        });
-    }
+                socket->deleteLater();
+            },
+            [socket] {
+                return !socket->property("request").isNull() || CConnectionGate::HasPendingInput(*socket);
+            });
 }
 
 void CHttpResponder::OnReadyRead(QTcpSocket* socket)
@@ -125,6 +135,8 @@ void CHttpResponder::OnReadyRead(QTcpSocket* socket)
 
 void CHttpResponder::Send(QTcpSocket* socket, const Reply& reply, bool withBody)
 {
+    if (m_gate)
+        m_gate->Release(socket);
     socket->setProperty("answered", true);
     socket->setProperty("request", QVariant());
     QByteArray head = "HTTP/1.0 " + QByteArray::number(reply.status) + ' ' + StatusText(reply.status) +

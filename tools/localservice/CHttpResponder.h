@@ -1,12 +1,14 @@
 #pragma once
 
+#include "tools/localservice/CListener.h"
+
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QTcpServer>
 #include <cstdint>
 
+class CConnectionGate;
 class QTcpSocket;
 
 // A small HTTP/1.0 responder: the connection page and the update files under
@@ -25,8 +27,10 @@ public:
     explicit CHttpResponder(const Config& config, QObject* parent = nullptr);
 
     bool Listen(const QHostAddress& host, uint16_t port);
-    uint16_t Port() const { return m_server.serverPort(); }
-    QString ErrorString() const { return m_server.errorString(); }
+    uint16_t Port() const { return m_server.Port(); }
+    QString ErrorString() const { return m_server.ErrorString(); }
+    // Connections count there until answered; not owned, outlives this responder.
+    void SetGate(CConnectionGate* gate) { m_gate = gate; }
     void SetPrPort(uint16_t port) { m_config.prPort = port; }
     // Test faults: update files answered with 404 although the page names them, and update files whose
     // answer announces the whole length but is cut off after half of it.
@@ -47,12 +51,13 @@ public:
     Reply Answer(const QByteArray& method, const QByteArray& target, const QString& prHost) const;
 
 private:
-    void OnNewConnection();
+    void OnNewConnection(QTcpSocket* socket);
     void OnReadyRead(QTcpSocket* socket);
     void Send(QTcpSocket* socket, const Reply& reply, bool withBody);
 
     Config m_config;
     QStringList m_missingFiles;
     QStringList m_cutFiles;
-    QTcpServer m_server;
+    CListener m_server;
+    CConnectionGate* m_gate = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <QString>
 #include <memory>
 
+class CConnectionGate;
 class CCssServer;
 class CHttpResponder;
 class CLoginTickets;
@@ -31,6 +32,7 @@ private:
     CServiceOptions m_options;
     std::unique_ptr<CServiceStore> m_store;
     std::unique_ptr<CLoginTickets> m_tickets;
+    std::unique_ptr<CConnectionGate> m_gate;
     std::unique_ptr<CCssServer> m_css;
     std::unique_ptr<CPrAuthServer> m_pr;
     std::unique_ptr<CHttpResponder> m_http;

@@ -1,5 +1,6 @@
 #include "tools/localservice/CPrAuthServer.h"
 
+#include "tools/localservice/CConnectionGate.h"
 #include "tools/localservice/CLoginTickets.h"
 #include "tools/localservice/CPrCodec.h"
 #include "tools/localservice/CServiceLink.h"
@@ -13,21 +14,24 @@
 CPrAuthServer::CPrAuthServer(CServiceStore& store, CLoginTickets& tickets, QObject* parent)
     : QObject(parent), m_store(store), m_tickets(tickets)
 {
-    connect(&m_server, &QTcpServer::newConnection, this, &CPrAuthServer::OnNewConnection);
+    connect(&m_server, &CListener::Accepted, this, &CPrAuthServer::OnNewConnection);
 }
 
 bool CPrAuthServer::Listen(const QHostAddress& host, uint16_t port)
 {
-    return m_server.listen(host, port);
+    return m_server.Listen(host, port);
 }
 
-void CPrAuthServer::OnNewConnection()
+void CPrAuthServer::OnNewConnection(QTcpSocket* socket)
 {
-    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-        auto* link = new CServiceLink(socket, kMaxBody, kIdleMs, this);
-        link->setProperty("cssHost", socket->localAddress().toString());
-        connect(link, &CServiceLink::FrameReceived, this, &CPrAuthServer::OnFrame);
-    }
+    auto* link = new CServiceLink(socket, kMaxBody, 0, this);
+    link->SetDeadline(kLogInDeadlineMs);
+    link->setProperty("cssHost", socket->localAddress().toString());
+    connect(link, &CServiceLink::FrameReceived, this, &CPrAuthServer::OnFrame);
+    if (m_gate)
+        m_gate->Admit(
+            Port(), link, [link] { link->Drop("not authenticated, room needed for newer connections"); },
+            [link] { return link->HasSpoken(); });
 }
 
 uint32_t CPrAuthServer::Check(const QString& id, const QString& company, const std::string& enciphered) const
@@ -58,6 +62,9 @@ void CPrAuthServer::OnFrame(CServiceLink* link, const CFrame& frame)
         link->Send(CPrCodec::Encode(prtype::AuthenticationReject, frame.word1, PRAuthenticationReject(code)));
         return;
     }
+    link->SetIdleTime(kIdleMs);
+    if (m_gate)
+        m_gate->Release(link);
     const CServiceAccount a = *m_store.Account(id);
     PRAuthenticationResponse response;
     response.NetworkID.Set(CPrCodec::Wire(m_tickets.Issue(id)));

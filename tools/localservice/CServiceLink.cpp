@@ -1,5 +1,7 @@
 #include "tools/localservice/CServiceLink.h"
 
+#include "tools/localservice/CConnectionGate.h"
+
 #include <QTcpSocket>
 
 CServiceLink::CServiceLink(QTcpSocket* socket, uint32_t maxBody, int idleMs, QObject* parent)
@@ -15,12 +17,30 @@ CServiceLink::CServiceLink(QTcpSocket* socket, uint32_t maxBody, int idleMs, QOb
             qInfo("link %s: %s", qPrintable(Peer()), qPrintable(m_socket->errorString()));
         OnGone();
     });
-    if (idleMs > 0) {
-        m_idle.setInterval(idleMs);
-        m_idle.setSingleShot(true);
-        connect(&m_idle, &QTimer::timeout, this, [this] { Drop("silent beyond the idle time"); });
+    m_idle.setSingleShot(true);
+    connect(&m_idle, &QTimer::timeout, this,
+            [this] { Drop(m_deadline ? "did not log in in time" : "silent beyond the idle time"); });
+    SetIdleTime(idleMs);
+}
+
+void CServiceLink::SetDeadline(int ms)
+{
+    SetIdleTime(ms);
+    m_deadline = true;
+}
+
+bool CServiceLink::HasSpoken() const
+{
+    return m_spoke || CConnectionGate::HasPendingInput(*m_socket);
+}
+
+void CServiceLink::SetIdleTime(int ms)
+{
+    m_deadline = false;
+    m_idle.stop();
+    m_idle.setInterval(ms);
+    if (ms > 0 && !m_gone)
         m_idle.start();
-    }
 }
 
 CServiceLink::~CServiceLink() = default;
@@ -62,9 +82,10 @@ void CServiceLink::Drop(const char* reason)
 
 void CServiceLink::OnReadyRead()
 {
-    if (m_idle.interval() > 0)
+    if (m_idle.interval() > 0 && !m_deadline)
         m_idle.start();
     const QByteArray bytes = m_socket->readAll();
+    m_spoke = m_spoke || !bytes.isEmpty();
     if (m_closing)
         return;
     m_frames.Append(bytes);

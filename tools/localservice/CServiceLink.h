@@ -29,6 +29,12 @@ public:
     // Closes at once, dropping what is queued.
     void Drop(const char* reason);
     bool IsOpen() const { return !m_gone && !m_closing; }
+    // Silence longer than this ends the link (0: never); counts from now.
+    void SetIdleTime(int ms);
+    // The link ends this long from now unless SetIdleTime is called first (the log-in's time).
+    void SetDeadline(int ms);
+    // Whether the client has sent anything (read or waiting to be read).
+    bool HasSpoken() const;
     // "ID@ip:port" for log lines.
     QString Peer() const;
 
@@ -54,5 +60,7 @@ private:
     QTimer m_idle;
     QString m_address;
     bool m_closing = false;
+    bool m_deadline = false; // the timer runs out regardless of what arrives
+    bool m_spoke = false;
     bool m_gone = false;
 };
