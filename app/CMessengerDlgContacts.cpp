@@ -11,7 +11,6 @@
 #include "contacts/CBuddyPropertyDlg.h"
 #include "contacts/CMailToLink.h"
 
-#include <QAbstractButton>
 #include <QDesktopServices>
 
 namespace {
@@ -146,7 +145,4 @@ void CMessengerDlg::ConnectPanel(CBuddyPanelDlg* panel)
     panel->SetMenu(CBuddyMenuState::PopupUsual, m_pMenu->Pop(CMainMenu::UsualMenu));
     panel->SetMenu(CBuddyMenuState::PopupContact, m_pMenu->Pop(CMainMenu::PopUpMenu));
     panel->SetMenu(CBuddyMenuState::PopupGroup, m_pMenu->Pop(CMainMenu::GroupMenu));
-    // The conference window is not reachable from the panel yet either.
-    if (QAbstractButton* conference = panel->ToolButton(1002))
-        conference->setEnabled(false);
 }
