@@ -255,6 +255,7 @@ TEST_F(ConferenceProcesses, FourMembersHearEachOtherAndChatWithWhispersAndInvite
     ASSERT_EQ(u[1]->Ask("confsend demo4 " + secret), "");
     ASSERT_TRUE(WaitFor([&] { return View(*u[3]).contains(secret); })) << View(*u[3]).toStdString();
     EXPECT_TRUE(View(*u[3]).contains(QStringLiteral("님의 귓속말]:"))) << View(*u[3]).toStdString();
+    EXPECT_EQ(u[3]->Ask("confgrab " + kScreens + "/e2e-conference-whisper.png"), "");
     EXPECT_TRUE(View(*u[1]).contains(secret));
     const QString after = QStringLiteral("귓속말 다음");
     ASSERT_EQ(u[1]->Ask("confsend ALL " + after), "");
