@@ -5,6 +5,7 @@
 // box, the conference window's invite and close buttons, the whisper choice and the input box), and
 // what the window shows read back from it. Every command answers one line: "ok ..." or "err ...".
 //
+//   confselect ID         clicks the contact's row in the contact panel
 //   confbutton            clicks the contact panel's conference button
 //   confinvite            clicks the conference window's invite button
 //   confpick ID           picks ID in the open invite picker and presses OK
@@ -22,6 +23,7 @@
 #include "app/CMessengerDlg.h"
 #include "app/CSessionControl.h"
 #include "contacts/CBuddyPanelDlg.h"
+#include "contacts/CGroupListCtrl.h"
 #include "contacts/CInviteDlg.h"
 #include "conversations/CChatView.h"
 #include "conversations/CConferenceDlg.h"
@@ -52,6 +54,8 @@ public:
         const QString arg = line.section(' ', 1, 1);
         if (command == "confbutton")
             return ClickPanelButton();
+        if (command == "confselect")
+            return SelectContact(arg);
         if (command == "confanswer")
             return AnswerQuestion(arg);
         if (command == "confpick")
@@ -95,11 +99,13 @@ private:
     }
 
     // A left click in the middle of a widget, as the mouse gives it.
-    static QString Click(QWidget* widget)
+    static QString Click(QWidget* widget, QPoint at = {-1, -1})
     {
         if (!widget || !widget->isVisible() || !widget->isEnabled())
             return QStringLiteral("err button not usable");
-        const QPointF local(widget->rect().center()), global(widget->mapToGlobal(widget->rect().center()));
+        if (at.x() < 0)
+            at = widget->rect().center();
+        const QPointF local(at), global(widget->mapToGlobal(at));
         QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
                           Qt::NoModifier);
         QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
@@ -113,6 +119,16 @@ private:
     {
         const auto* panel = qobject_cast<CBuddyPanelDlg*>(m_messenger.BuddyPanel());
         return panel ? Click(panel->ToolButton(1002)) : QStringLiteral("err no contact panel");
+    }
+
+    QString SelectContact(const QString& id)
+    {
+        const auto* panel = qobject_cast<CBuddyPanelDlg*>(m_messenger.BuddyPanel());
+        CGroupListCtrl* view = panel ? panel->GroupList() : nullptr;
+        CTreeListNode* node = view ? view->FindBuddyNode(id.toStdString()) : nullptr;
+        if (!node)
+            return QStringLiteral("err no contact %1").arg(id);
+        return Click(view->viewport(), view->visualRect(view->Model()->IndexOf(node)).center());
     }
 
     template <class T> static T* ShownTopLevel()

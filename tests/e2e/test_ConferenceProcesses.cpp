@@ -1,6 +1,7 @@
 // A voice conference of four whole messengers, each in its own process on a loopback address of its
-// own, against talvora-localservice, driven as users drive it: the contact panel's conference button,
-// the invite picker, the question box, the invite button, the whisper choice and the input box. The
+// own, against talvora-localservice, driven as users drive it: a contact chosen in the contact panel and
+// its conference button, the question box, the invite button with its picker, the whisper choice and
+// the input box. The
 // microphones are WAV files with a tone of each member's own pitch; what each member played is
 // recorded and must hold the other three's tones.
 #include "tests/e2e/ChatUser.h"
@@ -180,9 +181,9 @@ TEST_F(ConferenceProcesses, FourMembersHearEachOtherAndChatWithWhispersAndInvite
         ASSERT_TRUE(u[0]->SeesOnline(kIDs[i]));
     ASSERT_TRUE(u[2]->SeesOnline("demo4"));
 
-    // demo1 opens a conference from the contact panel with nobody selected: the invite picker opens.
+    // demo1 selects demo2 in the contact panel and clicks the conference button: demo2 is invited.
+    ASSERT_EQ(u[0]->Ask("confselect demo2"), "");
     ASSERT_EQ(u[0]->Ask("confbutton"), "");
-    ASSERT_EQ(u[0]->Ask("confpick demo2"), "");
     ASSERT_TRUE(DoOnce(*u[1], "confanswer ok"));
     ASSERT_TRUE(HasMembers(*u[0], {"demo2"}));
     ASSERT_TRUE(HasMembers(*u[1], {"demo1"}));
