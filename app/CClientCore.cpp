@@ -4,6 +4,7 @@
 #include "app/CActivityHook.h"
 #include "app/CAppSettings.h"
 #include "app/CCapabilityProbe.h"
+#include "app/CConferenceHost.h"
 #include "app/CLocalMachine.h"
 #include "app/CPasswordStore.h"
 #include "app/CPrFlows.h"
@@ -75,7 +76,10 @@ void CClientCore::CreatePrFlows()
     };
     host.nextSequence = [this] { return NextPRSequence(); };
     host.myStatus = [this] { return m_nMyStatus; };
-    host.isAudioOrConfOpen = [] { return false; }; // the voice and conference windows are not built yet
+    // Asked without closing a conference that holds only the user (its invite picker may be open).
+    host.isAudioOrConfOpen = [this] {
+        return m_pSessions && (m_pSessions->AudioChatDlg() || m_pSessions->Conference().Window());
+    };
     m_pPrFlows = std::make_unique<CPrFlows>(nullptr, std::move(host));
     m_pPrFlows->SetStatePollPeriod(TimerPeriod(kTimerStatePoll));
     m_pPrFlows->SetPasswordStore(m_services.passwords.get());

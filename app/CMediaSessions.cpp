@@ -181,15 +181,27 @@ int CMediaSessions::CreateAudioSession(int sessionType)
     return 1;
 }
 
+int CMediaSessions::OpenAudioSession(int& port)
+{
+    if (!m_pAudioSession)
+        return 0;
+    if (!m_pAudioSession->OpenSession(m_szLocalIP.c_str(), port)) {
+        WriteLog(this, "Init Create AudioSession failed from port:%d", port);
+        return 0;
+    }
+    return 1;
+}
+
 int CMediaSessions::InitAudioSession(int& port)
 {
     if (!m_pAudioSession)
         return 0;
     // A session that could not bind its ports carries nothing: no channels, and the caller is told.
-    if (!m_pAudioSession->OpenSession(m_szLocalIP.c_str(), port)) {
-        WriteLog(this, "Init Create AudioSession failed from port:%d", port);
+    // One opened beforehand (a conference announces its port first) keeps its ports.
+    if (!m_pAudioSession->GetSession() && !OpenAudioSession(port))
         return 0;
-    }
+    if (m_pAudioSession->GetReceiveChannel())
+        return 1; // its voice runs already
     WriteLog(this, "Init Create AudioSession port:%u", static_cast<unsigned>(port));
     CheckSoundDevice();
     m_pAudioSession->m_strSoundDevice = m_strSoundDeviceID;

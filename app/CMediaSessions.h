@@ -66,6 +66,9 @@ public:
     int SetMicVolume(int volume) override;
     int SetWaveVolume(int volume) override;
     int CreateAudioSession(int sessionType) override;
+    // Binds the session's ports from port on (writing the port taken) before its voice starts, so
+    // that an invitation can announce them: 0 without a session or when no port was free.
+    int OpenAudioSession(int& port);
     int InitAudioSession(int& port) override;
     int AddAudioChatUser(const CUserInfo& user, int sessionType, int slot) override;
     int RemoveAudioChatUser(const CUserInfo& user, const std::string& id, int sessionType, int slot,

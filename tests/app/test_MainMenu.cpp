@@ -295,7 +295,7 @@ TEST_P(MenuStates, FollowTheSelection)
         EXPECT_EQ(Enabled(action, id), c.sessions) << id;
         EXPECT_EQ(Enabled(contact, id), c.sessions) << id;
     }
-    EXPECT_FALSE(Enabled(action, 32780)) << "the conference window is not reachable yet";
+    EXPECT_EQ(Enabled(action, 32780), c.sessions);
     EXPECT_EQ(Enabled(action, 32805), c.contactItems);
     EXPECT_EQ(EnabledAt(Menus().Bar(CMainMenu::ToolsMenu), 1), c.contactItems);
     for (int id : {32805, 32784, 32833, 32806})
