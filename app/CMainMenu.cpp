@@ -75,7 +75,11 @@ CMainMenu::CMainMenu(QMenuBar* bar, QWidget* owner) : QObject(owner)
         MakeMenuOwnerDraw(menu);
 }
 
-CMainMenu::~CMainMenu() = default;
+CMainMenu::~CMainMenu()
+{
+    // The registry holds the addresses of this object's records: they go with it.
+    CIconMenu::RemoveAllImageInfo();
+}
 
 void CMainMenu::BuildImages()
 {

@@ -69,6 +69,9 @@ void CMessengerDlg::ConnectCore()
 
 bool CMessengerDlg::OnInitDialog(int& exitCode)
 {
+    // Written before the version check: the updater it may start finds the install folder here, even on
+    // the very first start of an outdated copy.
+    CRegSettings().WriteString(reg::kAppPath, QCoreApplication::applicationDirPath() + '/');
     if (!CheckVersion()) {
         exitCode = m_nVersionExitCode;
         return false;
@@ -94,8 +97,6 @@ void CMessengerDlg::MakeFolders()
     QDir().mkpath(data + QStringLiteral("ReceiveFile"));
     QDir().mkpath(data + QStringLiteral("DocSharedFile"));
     m_strReceiveFilePath = data + QStringLiteral("ReceiveFile/");
-    // The updater finds the install folder here.
-    CRegSettings().WriteString(reg::kAppPath, m_strProgramDir);
 }
 
 void CMessengerDlg::LoadSettings()

@@ -80,6 +80,9 @@ public:
     bool IsAlwaysOnTop() const { return m_bAlwaysOnTop != 0; }
     int GroupType() const { return m_nGroupType; }
     bool IsBlinking() const { return m_blink.isActive(); }
+    // What the tray shows (also kept where the desktop has no tray).
+    const QString& TrayTip() const { return m_strTrayTip; }
+    int TrayIconId() const { return m_nTrayIcon; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -100,6 +103,8 @@ private:
     void DeleteTrayIcon();
     void ShowMyStatus(int status);
     void CheckStatusMenu(int status);
+    // Exactly one status item checked: the one of the status shown.
+    void ShowStatusCheck(int status);
     void SetAlwaysOnTop(int flag);
     void SetGroupType(int value);
     void SetGroupTypeMenu(int value);
@@ -153,6 +158,8 @@ private:
     QString m_strProgramDir;
 
     QSystemTrayIcon* m_pTray = nullptr;
+    QString m_strTrayTip;
+    int m_nTrayIcon = 0;
     CMainMenu* m_pMenu = nullptr;
     bool m_bDestroyed = false;
     bool m_bEnding = false;

@@ -1,9 +1,5 @@
 // The settings dialog and the audio tuning wizard are not built yet: their items grey at first use.
-#include "app/CMainMenu.h"
 #include "app/CMessengerDlg.h"
-#include "contacts/CBuddyPanelDlg.h"
-
-#include <QAbstractButton>
 
 void CMessengerDlg::OnOptions()
 {
@@ -13,7 +9,4 @@ void CMessengerDlg::OnOptions()
 void CMessengerDlg::OnAudioTuningWizard()
 {
     SetUnavailable(32850);
-    if (CBuddyPanelDlg* panel = Panel())
-        if (QAbstractButton* wizard = panel->ToolButton(6))
-            wizard->setEnabled(false);
 }

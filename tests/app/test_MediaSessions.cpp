@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -266,6 +267,31 @@ TEST_F(MediaWindowsTest, UnknownDialogKindsOnlyLog)
     EXPECT_EQ(QString::number(sessions.ChattingDlgList().GetCount()), before);
 }
 
+TEST_F(MediaWindowsTest, StoppingVideoBeforeTheCameraIsReadyWaitsForItThenSlidesBack)
+{
+    CRegSettings().WriteString("Options", "CameraDeviceID", QStringLiteral("test-pattern"));
+    CChattingDlg* window = Open("kim01");
+    ASSERT_TRUE(window);
+    window->OnVideoButton();
+    ASSERT_NE(sessions.VideoChatDlg(), nullptr);
+    ASSERT_TRUE(sessions.Media().IsUseVideo());
+    sent.clear();
+
+    // The camera's ready report is still queued: the close waits for it.
+    EXPECT_EQ(sessions.ShowVideoChatDlg(window->PeerInfo(), *window, false, false), 1);
+    EXPECT_TRUE(sessions.IsVideoClosePending());
+    EXPECT_NE(sessions.Media().VideoSession(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sessions.VideoChatDlg() == nullptr; }, 10000));
+    EXPECT_FALSE(sessions.IsVideoClosePending());
+    EXPECT_EQ(sessions.Media().VideoSession(), nullptr);
+    EXPECT_FALSE(sessions.Media().IsUseVideo());
+    ASSERT_EQ(sent.size(), 1u); // the one Bye
+    CSSByeMsg bye;
+    ASSERT_TRUE(sessiontest::DecodeAs(sent[0], bye));
+    EXPECT_EQ(bye.GetSessionFlag(), CSessionControl::SF_VIDEO);
+    EXPECT_FALSE(sessions.IsVideoOrConfOpen());
+}
+
 // ---- the escort browser ----
 
 TEST(EbsLauncher, CommandLineNamesPeerServerPortNatAndRole)
@@ -304,6 +330,41 @@ TEST_F(MediaWindowsTest, BrowserStartsBesideTheProgramOnceAndAMissingOneIsRefuse
     // One browser at a time.
     EXPECT_EQ(sessions.SetEBSStart(0, "lee02", 0x7F000001, 26000, false, *two), 0);
     EXPECT_TRUE(Shows(*two, "에스코트 브라우저 실행에 실패했습니다"));
+}
+
+TEST_F(MediaWindowsTest, TheBrowsersEndReportEndsTheSessionWithAByeToThePeer)
+{
+    QTemporaryDir dir;
+    const QString script = dir.filePath("TalvoraBrowser");
+    {
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\nsleep 30\n");
+    }
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    sessions.EbsLauncher().SetProgram(script);
+    CChattingDlg* window = Open("kim01");
+    ASSERT_TRUE(window);
+    window->OnEBSButton();
+    window->SetHandleEBSAck(window->PeerInfo().m_uiEbsSSRC, "kim01", 0x7F000001, 26000, 1);
+    ASSERT_TRUE(window->IsEBSOn());
+
+    // The browser's end of the local link, as the browser plays it.
+    QLocalSocket browser;
+    browser.connectToServer(EbsMessengerServerName(sessions.EbsLauncher().ServerId()));
+    ASSERT_TRUE(browser.waitForConnected(5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sessions.EbsLauncher().IsLinked(); }, 5000));
+    sent.clear();
+    const std::string end = CEbsCopyDataInfo::End().Encode();
+    browser.write(end.data(), static_cast<qint64>(end.size()));
+    browser.flush();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->IsEBSOn(); }, 5000));
+    ASSERT_EQ(sent.size(), 1u);
+    CSSByeMsg bye;
+    ASSERT_TRUE(sessiontest::DecodeAs(sent[0], bye));
+    EXPECT_EQ(bye.GetSessionFlag(), CSessionControl::SF_EBS);
+    EXPECT_EQ(bye.GetCallKey(), window->PeerInfo().m_uiEbsSSRC);
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include "net/CSSInstantMsg.h"
 #include "tests/app/ForwardingHandlers.h"
 #include "tests/e2e/LineEscape.h"
+#include "tests/e2e/MenuCommands.h"
 #include "ui/CHoverButton.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -205,6 +206,10 @@ private:
                 .arg(m_messenger.watch.instants)
                 .arg(m_messenger.watch.lastFont.m_nSize)
                 .arg(cp949::ToQString(m_messenger.watch.lastFont.GetFaceName()));
+        bool handled = false;
+        const QString menuAnswer = e2e::RunMenuCommand(m_messenger, line, handled);
+        if (handled)
+            return menuAnswer;
         CChattingDlg* window = Window(arg1);
         if (!window)
             return QStringLiteral("err no window %1").arg(arg1);
