@@ -37,7 +37,9 @@ inline const std::map<QString, QString> kPasswords = {
 class ChatUser
 {
 public:
-    // timers: further "Timer<id>=<ms>" lines of the settings (a short auto-away, say).
+    // timers: further "Timer<id>=<ms>" lines of the settings (a short auto-away, say), possibly followed by
+    // further sections. Without sound devices of its own a user gets the null device, so the start-up
+    // device check never opens the tuning wizard over the test.
     ChatUser(QString program, QString id, const QString& folder, int httpPort, const QByteArray& timers = {})
         : m_program(std::move(program)), m_id(std::move(id)), m_folder(folder)
     {
@@ -46,7 +48,9 @@ public:
         if (ini.open(QIODevice::WriteOnly)) {
             ini.write("[ServerInfo]\nWebHost=127.0.0.1:" + QByteArray::number(httpPort) +
                       "\n[Timers]\nTimer5=1000\nTimer9=1000\n" + timers +
-                      "\n[Options]\nSoundDeviceID=null\nSysSoundDeviceID=null\n");
+                      (timers.contains("SoundDeviceID=")
+                           ? QByteArray()
+                           : "\n[Options]\nSoundDeviceID=null\nSysSoundDeviceID=null\n"));
         }
     }
     ~ChatUser()
