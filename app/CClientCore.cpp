@@ -15,6 +15,8 @@
 #include "contacts/CBuddyPanelDlg.h"
 #include "net/CByteStream.h"
 
+#include <algorithm>
+
 #include <arpa/inet.h>
 
 namespace {
@@ -145,7 +147,12 @@ void CClientCore::SetDefaultPopupCheck(int check)
 void CClientCore::SetAutoAway(int enabled, int minutes)
 {
     m_bWaitTimeCheck = enabled;
-    m_nWaitTime = minutes;
+    m_nWaitTime = std::clamp(minutes, 1, 500);
+    // A change applies at once while logged in: the timer restarts with the new delay, or stops.
+    if (enabled)
+        StartAutoAway(1);
+    else
+        StopAutoAway(0);
 }
 
 QString CClientCore::WebHost() const

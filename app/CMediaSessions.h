@@ -105,8 +105,13 @@ signals:
     void UMVideoCaptureReady(int connected);
 
 private:
-    // The mixer name for volumes: the configured device when the devices check out, else mixer 0.
-    bool UseNamedMixer() const { return m_bSoundDeviceOK && !m_strSoundDeviceID.empty(); }
+    // The mixer of the configured device's sound card (empty: mixer 0 serves).
+    std::string MixerName(const CAudioMixer& mixer) const;
+    // The mixer name for volumes: the configured device's card when the devices check out, else mixer 0.
+    bool UseNamedMixer() const
+    {
+        return m_bSoundDeviceOK && m_pAudioMixer && !MixerName(*m_pAudioMixer).empty();
+    }
 
     std::string m_szLocalIP;
     std::string m_strSoundDeviceID;

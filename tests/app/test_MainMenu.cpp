@@ -610,6 +610,21 @@ TEST_F(MainMenu, AboutBoxFromTheHelpMenuAndTheTrayMenu)
     }
 }
 
+TEST_F(MainMenu, ImagesStayWhileAnyMainWindowLives)
+{
+    QAction* add = Menus().Action(32791);
+    emit Menus().Bar(CMainMenu::ToolsMenu)->aboutToShow();
+    ASSERT_FALSE(add->icon().isNull());
+    {
+        LinkScript script;
+        CMessengerDlg::Services services;
+        services.links = std::make_unique<FakeLinkFactory>(script);
+        CMessengerDlg second(QStringList{"Talvora"}, std::move(services));
+    }
+    emit Menus().Bar(CMainMenu::ToolsMenu)->aboutToShow();
+    EXPECT_FALSE(add->icon().isNull()) << "another window's end took the images";
+}
+
 // A picture of each menu for the screenshot tour, as it shows for a selected online contact.
 TEST_F(MainMenu, PicturesOfEveryMenu)
 {
