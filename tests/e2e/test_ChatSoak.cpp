@@ -49,6 +49,9 @@ void ChatOnce(ChatUser& one, ChatUser& two)
 
 TEST(ChatSoak, MinutesOfChatLeaveTheMemoryFlat)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's quarantine and shadow memory make resident sizes meaningless";
+#endif
     QTemporaryDir dir;
     LocalServiceProcess service{LOCALSERVICE_BIN, CHAT_SEED, dir.path()};
     ASSERT_TRUE(service.Start());
