@@ -37,6 +37,8 @@ constexpr std::size_t kEncPasswordBytes = 127;
 
 void CClientCore::LogIn(const QString& id, const QString& password, const QString& encPassword)
 {
+    if (m_bShutDown)
+        return;
     if (m_bAttemptRunning) {
         WriteLog(this, "NimbraMessenger :SetLogInDlgClose attempt already under way");
         return;
@@ -429,6 +431,8 @@ void CClientCore::Reconnect()
 
 void CClientCore::ResetToLogOut(const QString& text, Relogin relogin)
 {
+    if (m_bShutDown)
+        return;
     m_pSessions->OnLogOut();
     m_nMyStatus = 0;
     const bool wasRunning = m_bAttemptRunning;

@@ -18,7 +18,7 @@ bool IsStatus(std::uint32_t status)
 
 void CClientCore::SetStatus(int status)
 {
-    if (status == m_nMyStatus || !IsStatus(static_cast<std::uint32_t>(status)))
+    if (m_bShutDown || status == m_nMyStatus || !IsStatus(static_cast<std::uint32_t>(status)))
         return;
     m_pSessions->Senders().SetStatus(static_cast<std::uint32_t>(status));
 }

@@ -84,6 +84,11 @@ bool CEbsLauncher::IsRunning() const
     return m_process && m_process->state() != QProcess::NotRunning;
 }
 
+bool CEbsLauncher::IsLinked() const
+{
+    return m_link && m_link->state() == QLocalSocket::ConnectedState;
+}
+
 void CEbsLauncher::OnNewConnection()
 {
     while (QLocalSocket* socket = m_server.nextPendingConnection()) {

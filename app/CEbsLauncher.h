@@ -35,6 +35,8 @@ public:
     // missing or does not start.
     bool Start(const QString& commandLine);
     bool IsRunning() const;
+    // Whether the browser has connected to this messenger's local server.
+    bool IsLinked() const;
     // Sends the record to the browser: false when no browser is linked.
     bool SendToBrowser(const CEbsCopyDataInfo& record);
     // Tells the browser to close ('e').

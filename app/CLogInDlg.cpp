@@ -6,7 +6,6 @@
 #include "common/WriteLog.h"
 #include "net/CTextCipher.h"
 #include "ui/CByteLimitValidator.h"
-
 #include "ui/CHoverButton.h"
 #include "ui/DrawSkinFrame.h"
 
@@ -20,6 +19,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <array>
 #include <tuple>
 
 namespace {

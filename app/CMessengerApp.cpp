@@ -4,6 +4,7 @@
 #include "app/CMessageBoxes.h"
 #include "app/CMessengerDlg.h"
 #include "app/CPasswordStore.h"
+#include "app/CQtTranslation.h"
 #include "app/CSingleInstance.h"
 #include "common/CRegSettings.h"
 #include "common/WriteLog.h"
@@ -17,6 +18,7 @@ int CMessengerApp::InitInstance(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    InstallQtTranslation(app);
 
     CSingleInstance instance(CSingleInstance::DefaultKey());
     if (!instance.TryBecomeFirst()) {

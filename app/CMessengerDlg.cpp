@@ -5,6 +5,7 @@
 #include "app/CActivityHook.h"
 #include "app/CAppSettings.h"
 #include "app/CLogInDlg.h"
+#include "app/CMainMenu.h"
 #include "app/CMainRect.h"
 #include "app/CMessageBoxes.h"
 #include "app/CPasswordStore.h"
@@ -68,6 +69,9 @@ void CMessengerDlg::ConnectCore()
 
 bool CMessengerDlg::OnInitDialog(int& exitCode)
 {
+    // Written before the version check: the updater it may start finds the install folder here, even on
+    // the very first start of an outdated copy.
+    CRegSettings().WriteString(reg::kAppPath, QCoreApplication::applicationDirPath() + '/');
     if (!CheckVersion()) {
         exitCode = m_nVersionExitCode;
         return false;
@@ -93,8 +97,6 @@ void CMessengerDlg::MakeFolders()
     QDir().mkpath(data + QStringLiteral("ReceiveFile"));
     QDir().mkpath(data + QStringLiteral("DocSharedFile"));
     m_strReceiveFilePath = data + QStringLiteral("ReceiveFile/");
-    // The updater finds the install folder here.
-    CRegSettings().WriteString(reg::kAppPath, m_strProgramDir);
 }
 
 void CMessengerDlg::LoadSettings()
@@ -121,7 +123,10 @@ void CMessengerDlg::LoadSettings()
         settings.WriteString(reg::kReceiveFilePath, m_strReceiveFilePath);
     m_bMSNCheck = settings.GetFlag(reg::kMSNCheck);
     m_nGroupType = settings.GetInt(reg::kGroupType);
-    setWindowFlag(Qt::WindowStaysOnTopHint, m_bAlwaysOnTop != 0);
+    SetGroupType(m_nGroupType);
+    SetAlwaysOnTop(m_bAlwaysOnTop);
+    SetGroupTypeMenu(m_nGroupType);
+    CheckDesktopCommands();
 }
 
 void CMessengerDlg::CreatePanels(int flag)
@@ -135,8 +140,7 @@ void CMessengerDlg::CreatePanels(int flag)
     CBuddyPanelDlg* panel = Panel();
     m_core->SetBuddyPanel(panel);
     if (panel)
-        connect(panel, &CBuddyPanelDlg::Command, this, &CMessengerDlg::OnPanelCommand, Qt::UniqueConnection);
-    ConnectPanelSessions();
+        ConnectPanel(panel);
     m_pBuddyPanelDlg->hide();
     if (!m_pLogInDlg) {
         const CLogInDlg::Context context{m_core->PasswordStore(), m_core->CliType(), m_core->WebHost()};
@@ -173,7 +177,7 @@ void CMessengerDlg::OnLogInDlgCancel()
 
 void CMessengerDlg::OnAttemptChanged(bool running)
 {
-    m_pActSettings->setEnabled(!running);
+    m_pMenu->SetEnabled(32789, !running);
     if (running)
         StartLoadingBlink();
     else
@@ -187,10 +191,13 @@ void CMessengerDlg::OnLoggedIn()
         m_pLogInDlg->deleteLater();
         m_pLogInDlg = nullptr;
     }
+    EnableMenusLoggedIn();
     if (m_pBuddyPanelDlg) {
         m_pBuddyPanelDlg->show();
-        if (CBuddyPanelDlg* panel = Panel())
+        if (CBuddyPanelDlg* panel = Panel()) {
             panel->SetViewMode(m_nGroupType);
+            panel->SetMyStatusIcon(m_core->MyStatus());
+        }
     }
 }
 

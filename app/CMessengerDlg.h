@@ -13,6 +13,7 @@
 #include <memory>
 
 class CBuddyPanelDlg;
+class CMainMenu;
 class CPrFlows;
 class CSessionControl;
 class QAction;
@@ -60,25 +61,24 @@ public:
     CSessionControl* Sessions() const { return m_core->Sessions(); }
     int MyStatus() const { return m_core->MyStatus(); }
 
-    // Commands of the contact panel: the own status menu, the nickname and the add-contact button.
-    void OnPanelCommand(int id);
-    // The session commands of the menus and the panel (IM window, group message, history): true
-    // when the command was one of them.
-    bool OnSessionCommand(int id);
-    // The pop-up menu of a contact (status not 0, one row) or of a group; each action carries its
-    // command in data().
-    std::unique_ptr<QMenu> CreateBuddyContextMenu(int status, int selectedCount);
+    // A command of the menus, the tray menu, the contact panel's buttons and its status menu.
+    void OnCommand(int id);
+    void OnPanelCommand(int id) { OnCommand(id); }
     // The contact panel's request for a session with a contact (its double click).
     void OnStartSession(int sessionType, const CClientInfo& contact);
-    // A right click in the contact panel: the pop-up menu at the cursor.
-    void OnBuddyContextMenu(int defaultGroup, int status, int selectedCount, const QPoint& globalPos);
+    // The settings dialog and the audio tuning wizard (CMessengerDlgOptions.cpp).
+    void OnOptions();
+    void OnAudioTuningWizard();
 
     // Read by the panels and by tests.
     CLogInDlg* LogInDlg() const { return m_pLogInDlg; }
     QWidget* BuddyPanel() const { return m_pBuddyPanelDlg; }
     QSystemTrayIcon* TrayIcon() const { return m_pTray; }
-    QAction* LogInAction() const { return m_pActLogIn; }
-    QAction* LogOutAction() const { return m_pActLogOut; }
+    CMainMenu* Menus() const { return m_pMenu; }
+    QAction* LogInAction() const;
+    QAction* LogOutAction() const;
+    bool IsAlwaysOnTop() const { return m_bAlwaysOnTop != 0; }
+    int GroupType() const { return m_nGroupType; }
     bool IsBlinking() const { return m_blink.isActive(); }
 
 protected:
@@ -94,17 +94,42 @@ private:
     void OnLogInDlgCancel();
     void BuildMenus();
     void GreyMenusLoggedOut();
+    void EnableMenusLoggedIn();
     void AddTrayIcon();
     void ModifyTrayIcon(const QString& tip, int iconId);
     void DeleteTrayIcon();
     void ShowMyStatus(int status);
+    void CheckStatusMenu(int status);
+    void SetAlwaysOnTop(int flag);
+    void SetGroupType(int value);
+    void SetGroupTypeMenu(int value);
+    // Greys a command that cannot work here, and keeps it grey whatever the selection enables.
+    void SetUnavailable(int id, bool unavailable = true);
+    // Greys the help and sound-control commands when this desktop has neither.
+    void CheckDesktopCommands();
     void SaveMainRect();
     void LayoutPanels();
     void OnDestroy();
-    void ConnectPanelSessions();
+    void ConnectPanel(CBuddyPanelDlg* panel);
+    void RefreshGroupMenu();
+
+    // Commands (CMessengerDlgCommands.cpp, CMessengerDlgContacts.cpp, CMessengerDlgSessions.cpp).
+    bool OnStatusCommand(int id);
+    bool OnWindowCommand(int id);
+    bool OnSessionCommand(int id);
+    bool OnContactCommand(int id);
     void OpenGroupMessage();
     void OpenHistoryViewer();
     void OpenAddBuddy();
+    void OpenProperties();
+    void OpenAbout();
+    void OpenReceivedFile();
+    void OpenHelp();
+    void OpenSoundControl();
+    void OpenWebPage(const QString& path);
+    void OnBlockToggle();
+    int SendMailTo(const CClientInfo& contact);
+    void OnMoveToGroup(int command);
     void StartLoadingBlink();
     void StopLoadingBlink();
     void OnBlinkTick();
@@ -128,12 +153,7 @@ private:
     QString m_strProgramDir;
 
     QSystemTrayIcon* m_pTray = nullptr;
-    QMenu* m_pTrayMenu = nullptr;
-    QAction* m_pActLogIn = nullptr;
-    QAction* m_pActLogOut = nullptr;
-    QAction* m_pActSettings = nullptr;
-    QAction* m_pActTrayLogIn = nullptr;
-    QAction* m_pActTrayLogOut = nullptr;
+    CMainMenu* m_pMenu = nullptr;
     bool m_bDestroyed = false;
     bool m_bEnding = false;
     int m_nVersionExitCode = 1;

@@ -1,5 +1,5 @@
-// The main window's session commands: IM windows, group messages, the history viewer and the contact
-// pop-up menu.
+// The main window's session commands: IM windows, voice, video, file transfer and web sharing with the
+// selected contact, group messages and the history viewer.
 #include "app/CMessengerDlg.h"
 
 #include "app/CMessageBoxes.h"
@@ -7,48 +7,25 @@
 #include "contacts/CBuddyPanelDlg.h"
 #include "conversations/CMessageHistoryDlg.h"
 
-#include <QMenu>
-
 namespace {
 
-constexpr int kCommandInstantMessage = 32776;
+// The commands that open an IM window with the selected contact, and what the window starts.
+struct SessionCommand
+{
+    int id;
+    std::uint32_t sessionType;
+};
+
+constexpr SessionCommand kSessionCommands[] = {
+    {32776, CChatOpenInfo::kSessionIM}, {32777, CSessionControl::SF_AUDIO},
+    {32778, CSessionControl::SF_VIDEO}, {32782, CSessionControl::SF_FT},
+    {32783, CSessionControl::SF_EBS},
+};
+
 constexpr int kCommandHistory = 32806;
 constexpr int kCommandGroupMessage = 32831;
 
 } // namespace
-
-void CMessengerDlg::ConnectPanelSessions()
-{
-    CBuddyPanelDlg* panel = Panel();
-    if (!panel)
-        return;
-    connect(panel, &CBuddyPanelDlg::StartSession, this, &CMessengerDlg::OnStartSession, Qt::UniqueConnection);
-    connect(panel, &CBuddyPanelDlg::UMBuddyContextMenu, this, &CMessengerDlg::OnBuddyContextMenu,
-            Qt::UniqueConnection);
-}
-
-std::unique_ptr<QMenu> CMessengerDlg::CreateBuddyContextMenu(int status, int selectedCount)
-{
-    auto menu = std::make_unique<QMenu>();
-    const auto add = [this, &menu](const QString& text, int command) {
-        menu->addAction(text, this, [this, command] { OnSessionCommand(command); })->setData(command);
-    };
-    // A single contact gets the contact menu, a group or several rows the group menu.
-    if (status != 0 && selectedCount < 2) {
-        add(QStringLiteral("인스턴트 메시지 (&S)"), kCommandInstantMessage);
-        add(QStringLiteral("메시지 기록 (&H)"), kCommandHistory);
-    } else {
-        add(QStringLiteral("그룹 메시지 보내기"), kCommandGroupMessage);
-    }
-    return menu;
-}
-
-void CMessengerDlg::OnBuddyContextMenu(int /*defaultGroup*/, int status, int selectedCount,
-                                       const QPoint& globalPos)
-{
-    const std::unique_ptr<QMenu> menu = CreateBuddyContextMenu(status, selectedCount);
-    menu->exec(globalPos);
-}
 
 void CMessengerDlg::OnStartSession(int sessionType, const CClientInfo& contact)
 {
@@ -57,19 +34,24 @@ void CMessengerDlg::OnStartSession(int sessionType, const CClientInfo& contact)
 
 bool CMessengerDlg::OnSessionCommand(int id)
 {
-    switch (id) {
-    case kCommandInstantMessage:
-        Sessions()->StartSessionWithSelected(CChatOpenInfo::kSessionIM);
+    for (const SessionCommand& command : kSessionCommands) {
+        if (command.id != id)
+            continue;
+        if (m_core->IsLoggedIn())
+            Sessions()->StartSessionWithSelected(command.sessionType);
         return true;
-    case kCommandGroupMessage:
+    }
+    if (!m_core->IsLoggedIn())
+        return id == kCommandGroupMessage || id == kCommandHistory;
+    if (id == kCommandGroupMessage) {
         OpenGroupMessage();
         return true;
-    case kCommandHistory:
+    }
+    if (id == kCommandHistory) {
         OpenHistoryViewer();
         return true;
-    default:
-        return false;
     }
+    return false;
 }
 
 void CMessengerDlg::OpenGroupMessage()

@@ -5,15 +5,18 @@
 #include "media/CPacketSource.h"
 #include "media/CRTPFrame.h"
 #include "media/CRTPManager.h"
+#include "media/CRTPSession.h"
 #include "media/SessionType.h"
 #include "platform/truespeech/TrueSpeech.h"
 #include "tests/media/AudioSignal.h"
+#include "tests/media/LoopbackUdp.h"
 
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -22,6 +25,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <random>
 #include <set>
@@ -290,11 +294,11 @@ BENCHMARK(OneWayDelay)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTim
 
 // The jitter buffer in virtual time: packet k of a call leaves every 60 ms and arrives after a
 // random delay of up to the argument's milliseconds; the player reads as the receive loop does:
-// a packet goes into the player, whose write returns once no more than two frames (60 ms) are
-// left in it; after an empty read the loop waits for the next arrival, at most one frame (30 ms).
-// Late loss is the share of packets never played; out of order the share played after a newer
-// one; the mean time from sending to being heard shows what the buffer and the player wait;
-// gaps counts the times the player ran out while the call went on.
+// a packet goes into the player, whose write returns once no more than its buffers' worth (three
+// frames, 90 ms) is left in it; after an empty read the loop waits for the next arrival, at most one frame
+// (30 ms). Late loss is the share of packets never played; out of order the share played after a newer one;
+// the mean time from sending to being heard shows what the buffer and the player wait; gaps counts the times
+// the player ran out while the call went on.
 class VirtualSource : public CPacketSource
 {
 public:
@@ -386,7 +390,7 @@ void JitterLateLoss(benchmark::State& state)
                 delaySum += start - 60.0 * (frame.GetTimestamp() / 480);
                 playerEnd = start + 60;
                 t += 480;
-                now = std::max(now, playerEnd - 60);
+                now = std::max(now, playerEnd - 30 * CRTPManager::kPlayerBuffers);
             }
         }
         source.Close();
@@ -411,5 +415,95 @@ BENCHMARK(JitterLateLoss)
     ->Arg(80)
     ->Arg(120)
     ->Iterations(1);
+
+} // namespace
+
+// A real call on loopback whose packets pass a relay that holds each for a random time of up to
+// the argument's milliseconds: late loss is the share of the packets relayed that the receiving
+// jitter buffer dropped (too far behind the newest, or behind one already played).
+namespace {
+
+class JitterRelay
+{
+public:
+    JitterRelay(int target, int jitterMs)
+        : m_target(target), m_jitter(0, jitterMs), m_thread([this] { Run(); })
+    {}
+    ~JitterRelay()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    JitterRelay(const JitterRelay&) = delete;
+    JitterRelay& operator=(const JitterRelay&) = delete;
+
+    int GetPort() const { return m_in.port; }
+    int GetRelayed() const { return m_relayed; }
+
+private:
+    void Run()
+    {
+        std::multimap<Clock::time_point, std::vector<std::uint8_t>> due;
+        std::vector<std::uint8_t> packet;
+        while (!m_stop) {
+            for (auto next = due.begin(); next != due.end() && next->first <= Clock::now();
+                 next = due.erase(next)) {
+                m_out.SendTo(m_target, next->second);
+                ++m_relayed;
+            }
+            if (m_in.Receive(packet, 1))
+                due.emplace(Clock::now() + std::chrono::milliseconds(m_jitter(m_random)), packet);
+        }
+    }
+
+    LoopbackUdp m_in;
+    LoopbackUdp m_out;
+    int m_target;
+    std::mt19937 m_random{99};
+    std::uniform_int_distribution<int> m_jitter;
+    std::atomic<int> m_relayed{0};
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+void JitteredCallLateLoss(benchmark::State& state)
+{
+    constexpr int kSeconds = 10;
+    TempDir dir;
+    WriteWav(dir.path / "in.wav", Speech(8000 * (kSeconds + 2)));
+    double loss = 0;
+    for (auto _ : state) {
+        CRTPManager a(nullptr, nullptr, nullptr, ST_AUDIO_CALL, 10, 4);
+        CRTPManager b(nullptr, nullptr, nullptr, ST_AUDIO_CALL, 10, 4);
+        int portA = 35200, portB = 35200;
+        a.OpenSession("127.0.0.1", portA);
+        b.OpenSession("127.0.0.1", portB);
+        a.m_strSoundDevice = "wav:" + (dir.path / "in.wav").string() + "|";
+        b.m_strSoundDevice = "wav:|";
+        a.CreateChannels();
+        b.CreateChannels();
+        JitterRelay relay(portB, static_cast<int>(state.range(0)));
+        a.AddUser(Peer("b", relay.GetPort(), 0), 1);
+        b.AddUser(Peer("a", portA, 0), 1);
+        b.StartChannels();
+        a.StartChannels();
+        std::this_thread::sleep_for(std::chrono::seconds(kSeconds));
+        a.CloseChannels(); // the last packets arrive and are played or dropped
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        CJitterBuffer* buffer = b.GetSession()->GetJitterBuffer();
+        const int dropped = buffer ? buffer->GetOverruns() + buffer->GetLateDrops() : 0;
+        loss = 100.0 * dropped / std::max(1, relay.GetRelayed());
+        state.counters["packets_relayed"] = relay.GetRelayed();
+        b.CloseChannels();
+    }
+    state.counters["late_loss_pct"] = loss;
+}
+BENCHMARK(JitteredCallLateLoss)
+    ->Arg(0)
+    ->Arg(30)
+    ->Arg(60)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

@@ -44,6 +44,9 @@ void BM_InstantMessageRoundTrip(benchmark::State& state)
         }
         state.counters["median_us"] = figures[0].toDouble();
         state.counters["p99_us"] = figures[1].toDouble();
+        // The goals: a median of 0.5 ms and a 99th percentile of 2 ms.
+        state.counters["goal_median_us"] = 500;
+        state.counters["goal_p99_us"] = 2000;
     }
     state.SetItemsProcessed(state.iterations() * kMessages);
 }

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -68,6 +69,22 @@ void BM_OpenHistoryViewer(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRecords);
 }
 BENCHMARK(BM_OpenHistoryViewer)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Goal: the viewer on 100,000 records is on screen, laid out and painted, within 300 ms.
+void BM_ShowHistoryViewer(benchmark::State& state)
+{
+    CMessageHistory& history = File().history;
+    for (auto _ : state) {
+        CMessageHistoryDlg dlg(history, "lee02");
+        dlg.show();
+        QCoreApplication::processEvents();
+        dlg.repaint();
+        benchmark::DoNotOptimize(&dlg);
+    }
+    state.counters["goal_ms"] = 300;
+    state.SetItemsProcessed(state.iterations() * kRecords);
+}
+BENCHMARK(BM_ShowHistoryViewer)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -4,6 +4,8 @@
 #include "contacts/CBuddyListCtrl.h"
 #include "contacts/CContactBoxes.h"
 #include "contacts/CGroupListCtrl.h"
+#include "contacts/CTreeListModel.h"
+#include "contacts/CTreeListNode.h"
 
 #include <QDesktopServices>
 #include <QMenu>
@@ -344,6 +346,17 @@ int CBuddyPanelDlg::GetSelectedBuddy(CClientInfo& out) const
 int CBuddyPanelDlg::GetSelectedGroupBuddies(QString& name, std::vector<CClientInfo>& list) const
 {
     return m_pListGroup->GetSelectedGroupBuddies(name, list);
+}
+
+std::vector<std::pair<std::string, QString>> CBuddyPanelDlg::Groups() const
+{
+    std::vector<std::pair<std::string, QString>> groups;
+    for (const auto& root : m_pListGroup->Model()->Roots()) {
+        if (root->m_bPendingNew || !root->m_pInfo)
+            continue;
+        groups.emplace_back(CGroupListCtrl::GroupID(root.get()), cp949::ToQString(root->m_pInfo->Column(3)));
+    }
+    return groups;
 }
 
 int CBuddyPanelDlg::DeleteSelected()

@@ -77,6 +77,8 @@ public:
     int GetOnlineBuddies(std::vector<CClientInfo>& list) const;
     int GetSelectedBuddy(CClientInfo& out) const;
     int GetSelectedGroupBuddies(QString& name, std::vector<CClientInfo>& list) const;
+    // The groups of the group view as {id, name}, in its order; a new group still being named is left out.
+    std::vector<std::pair<std::string, QString>> Groups() const;
 
     // Menu commands of the main window.
     int DeleteSelected();

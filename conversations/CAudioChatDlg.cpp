@@ -68,7 +68,7 @@ bool CAudioChatDlg::OnInitDialog()
         icon->setGeometry(x, y, 22, 18);
     }
     m_pExit = new QPushButton(QStringLiteral("Exit"), this);
-    m_pExit->setGeometry(kWidth - 56, kHeight - 24, 50, 20);
+    m_pExit->setGeometry(kWidth - 56, kHeight - 19, 50, 18);
     connect(m_pExit, &QPushButton::clicked, this, &CAudioChatDlg::OnCancel);
     m_pLevel = new CLevelMeter(this);
     m_pLevel->setGeometry(140, 16, 6, 38);

@@ -34,7 +34,7 @@ public:
     };
     static constexpr int kAudioPort = 21000;
     static constexpr int kWidth = 150;
-    static constexpr int kHeight = 84;
+    static constexpr int kHeight = 73;
 
     CAudioChatDlg(IMediaSessionHost& host, const CClientInfo& peer, CChattingDlg& window);
     ~CAudioChatDlg() override;

@@ -288,9 +288,9 @@ private:
                      int wordsFrom = 0);
     QString PeerName() const;
     bool NatFlag() const;
-    void AcceptAudio(std::uint32_t key);
-    void AcceptVideo(std::uint32_t key);
-    void AcceptEBS(std::uint32_t key);
+    void AcceptAudio();
+    void AcceptVideo();
+    void AcceptEBS();
     void AcceptFile(std::uint32_t key);
     void RefuseFile(std::uint32_t key);
     CClientInfo FileRecord(std::uint32_t key) const;

@@ -177,7 +177,7 @@ void CChattingDlg::SetAudioState(bool on)
     LayoutControls();
 }
 
-void CChattingDlg::AcceptAudio(std::uint32_t key)
+void CChattingDlg::AcceptAudio()
 {
     IChattingMediaHost* media = m_host.MediaHost();
     if (media && media->ShowAudioChatDlg(m_peerInfo, *this, true, false)) {
@@ -188,7 +188,6 @@ void CChattingDlg::AcceptAudio(std::uint32_t key)
         m_peerInfo.m_bAudioInvited = 0;
         m_host.SetInviteNAK(1, kSFAudio, m_peerInfo, 1, kCauseRefused);
     }
-    (void)key;
 }
 
 void CChattingDlg::SetHandleAudioAck(std::uint32_t ssrc)
@@ -273,7 +272,7 @@ int CChattingDlg::ToggleVideoChat(bool open, bool byeDone)
     return 1;
 }
 
-void CChattingDlg::AcceptVideo(std::uint32_t key)
+void CChattingDlg::AcceptVideo()
 {
     IChattingMediaHost* media = m_host.MediaHost();
     if (media && media->ShowVideoChatDlg(m_peerInfo, *this, true, false)) {
@@ -283,7 +282,6 @@ void CChattingDlg::AcceptVideo(std::uint32_t key)
         m_peerInfo.m_bVideoInvited = 0;
         m_host.SetInviteNAK(1, kSFVideo, m_peerInfo, 1, kCauseRefused);
     }
-    (void)key;
 }
 
 void CChattingDlg::SetHandleVideoAck(std::uint32_t ssrc)
@@ -368,7 +366,7 @@ void CChattingDlg::SetHandleEBSAck(std::uint32_t ssrc, std::string_view id, std:
         m_host.SetBye(1, kSFEBS, m_peerInfo, 1, 1);
 }
 
-void CChattingDlg::AcceptEBS(std::uint32_t key)
+void CChattingDlg::AcceptEBS()
 {
     IChattingMediaHost* media = m_host.MediaHost();
     if (media && media->SetEBSStart(0, m_peerInfo.GetID(), m_peerInfo.m_uiEbsIP, m_peerInfo.m_nEbsPort,
@@ -379,7 +377,6 @@ void CChattingDlg::AcceptEBS(std::uint32_t key)
     } else {
         m_host.SetInviteNAK(1, kSFEBS, m_peerInfo, 1, kCauseRefused);
     }
-    (void)key;
 }
 
 void CChattingDlg::SetHandleEBSNack(std::uint32_t key, std::uint32_t cause)
@@ -483,7 +480,7 @@ void CChattingDlg::SetHandleFTInvite()
         media->SetAlert(kSFFT, m_peerInfo, m_myInfo);
     // A second offer of the same key (a repeated message) is not offered twice.
     if (!media || m_fileTransferDlgs.Find(m_peerInfo.m_uiFtSSRC) ||
-        !OpenFileTransfer(CFileTransfer::kReceiving, m_peerInfo.m_nNetworkState != 1)) {
+        !OpenFileTransfer(CFileTransfer::kReceiving, m_peerInfo.m_nNetworkState != 0)) {
         m_host.SetInviteNAK(1, kSFFT, m_peerInfo, 1, kCauseRefused);
         return;
     }
@@ -522,7 +519,12 @@ void CChattingDlg::SetHandleFTNack(std::uint32_t key, std::uint32_t cause)
 
 void CChattingDlg::CloseFileTransfer(std::uint32_t key, int flag)
 {
-    (void)flag;
+    // The peer's Bye for a transfer already accepted and running: its own connection carries the
+    // end (the last bytes may still be on their way), and the transfer closes itself then.
+    const CFileTransferDlg* dlg = m_fileTransferDlgs.Find(key);
+    if (flag && dlg && !m_pView->HasLink(key, kLinkFile) && !dlg->Transfer().IsEnded() &&
+        dlg->Transfer().StartTimeMs() != 0)
+        return;
     m_fileTransferDlgs.Remove(key);
     m_pView->RemoveLink(key, kLinkFile);
     LayoutTransferWindows();
@@ -644,7 +646,7 @@ void CChattingDlg::OnLinkClick(int action, const CLinkInfo& link)
         break;
     case kLinkAudio:
         if (accept) {
-            AcceptAudio(key);
+            AcceptAudio();
         } else {
             m_peerInfo.m_bAudioInvited = 0;
             m_host.SetInviteNAK(1, kSFAudio, m_peerInfo, 1, kCauseRefused);
@@ -659,7 +661,7 @@ void CChattingDlg::OnLinkClick(int action, const CLinkInfo& link)
         break;
     case kLinkVideo:
         if (accept) {
-            AcceptVideo(key);
+            AcceptVideo();
         } else {
             m_peerInfo.m_bVideoInvited = 0;
             m_host.SetInviteNAK(1, kSFVideo, m_peerInfo, 1, kCauseRefused);
@@ -672,7 +674,7 @@ void CChattingDlg::OnLinkClick(int action, const CLinkInfo& link)
         break;
     case kLinkEBS:
         if (accept) {
-            AcceptEBS(key);
+            AcceptEBS();
         } else {
             m_host.SetInviteNAK(1, kSFEBS, m_peerInfo, 1, kCauseRefused);
             MediaNotice(QStringLiteral("에스코트 브라우징 요청을 거절 했습니다."), kIconEBSOff);

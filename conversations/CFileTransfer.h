@@ -23,9 +23,10 @@ class CFileTransferSocket;
 // acknowledgements, and on the sending side the sending thread, which reads the files and sends their
 // chunks, stopping after every tenth chunk until it is acknowledged.
 //
-// Every signal is queued to the object's own (GUI) thread, also when the cause is on that thread, so a
-// slot may delete the transfer; a signal still queued when the transfer is deleted is dropped. No
-// thread waits for the GUI thread. The destructor ends the transfer (the peer gets the end frame), stops
+// Every signal is queued to the object's own (GUI) thread, also when the cause is on that thread, so no
+// slot runs inside a call of its own caller; a slot that ends the transfer's life does so with
+// deleteLater, and a signal still queued when the transfer is deleted is dropped. No thread waits for
+// the GUI thread. The destructor ends the transfer (the peer gets the end frame), stops
 // both threads and joins them.
 class CFileTransfer : public QObject, private IFileTransferSocketOwner
 {
@@ -181,5 +182,4 @@ private:
     bool m_bWriteFailed = false;
     QString m_strReceivePath;
     std::vector<QString> m_receivedPaths;
-    std::uint32_t m_uiReceivedCount = 1; // the received-file counter: 1, + 1 per file opened
 };

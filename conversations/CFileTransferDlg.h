@@ -52,6 +52,9 @@ public:
     std::uint16_t StartListen() { return m_transfer.StartListen(); }
     std::uint32_t TotalSize() const { return m_transfer.TotalSize(); }
     QString FileNameText() const;
+    // The current file's own name (the first file's until the transfer starts): the name an offer
+    // and the messages of this transfer carry.
+    QString FileName() const { return m_transfer.CurrentName(); }
     // The offer's size in this window's own format.
     QString SizeText() const;
     void Place(const QRect& rect);

@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
-// Cuts the byte stream of a file-transfer connection into frames. Bytes arrive in pieces of any size;
-// a frame split across pieces is handed on once complete, several frames in one piece one by one.
+// Cuts the byte stream of a file-transfer connection into frames. Bytes arrive in reads of any size;
+// a frame split across reads is handed on once complete, several frames in one read one by one.
 // A header announcing a body longer than any frame carries (ftframe::kMaxChunk) ends the stream: such
 // a frame would never complete and the pending bytes would grow without bound.
 class CFileTransferFrameReader

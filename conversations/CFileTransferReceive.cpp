@@ -59,7 +59,6 @@ bool CFileTransfer::OpenReceiveFile(const QString& name)
         if (m_receiveFd >= 0)
             ::close(m_receiveFd);
         m_receiveFd = -1;
-        ++m_uiReceivedCount;
         const receivedname::CreatedFile file = receivedname::CreateUnique(m_strReceiveFolder, name);
         if (file.fd < 0) {
             failure = fttext::FileBoxText(QStringLiteral("파일을 저장할 수 없습니다"), file.path);
@@ -89,18 +88,21 @@ bool CFileTransfer::WriteReceived(std::uint32_t value, std::span<const std::uint
         if (value == 0 && m_uiBytesDone.load() == 0)
             NoteStart();
         m_writeBuffer.insert(m_writeBuffer.end(), body.begin(), body.end());
-        if (m_writeBuffer.size() >= kWriteBuffer && !FlushReceivedLocked())
-            return false;
     }
     {
         std::lock_guard nameLock(m_nameMutex);
         m_uiCurrentBytes += static_cast<std::uint32_t>(body.size());
     }
     m_uiBytesDone.fetch_add(body.size());
-    if (value % ftframe::kAckEvery != 0)
-        return true;
-    const auto ack = ftframe::EmptyFrame(ftframe::kAck, value);
-    return m_socket->Send(ack.data(), ack.size()) == static_cast<int>(ack.size());
+    // The acknowledgement goes before the disk write, so the sender's next chunks travel meanwhile;
+    // a write that fails still ends the transfer as cancelled.
+    if (value % ftframe::kAckEvery == 0) {
+        const auto ack = ftframe::EmptyFrame(ftframe::kAck, value);
+        if (m_socket->Send(ack.data(), ack.size()) != static_cast<int>(ack.size()))
+            return false;
+    }
+    std::lock_guard lock(m_fileMutex);
+    return m_writeBuffer.size() < kWriteBuffer || FlushReceivedLocked();
 }
 
 bool CFileTransfer::FlushReceived()

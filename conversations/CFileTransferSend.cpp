@@ -5,6 +5,7 @@
 #include "common/WriteLog.h"
 #include "conversations/CFileTransferFrame.h"
 #include "conversations/CFileTransferSocket.h"
+#include "conversations/CSendChunkQueue.h"
 #include "conversations/FileTransferTexts.h"
 
 #include <QFile>
@@ -14,41 +15,9 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 namespace {
-
-// Reads up to count chunk bodies into the body bodies of frames laid out back to back: the bytes
-// read, or -1 on a read error. Only the end of the file leaves bodies short or empty.
-long ReadChunks(int fd, std::uint8_t* frames, std::size_t count)
-{
-    constexpr std::size_t kFrame = ftframe::kHeaderSize + ftframe::kMaxChunk;
-    iovec bodies[ftframe::kAckEvery];
-    for (std::size_t i = 0; i < count; ++i)
-        bodies[i] = {frames + i * kFrame + ftframe::kHeaderSize, ftframe::kMaxChunk};
-    long total = 0;
-    std::size_t first = 0;
-    while (first < count) {
-        ssize_t n = ::readv(fd, bodies + first, static_cast<int>(count - first));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return -1;
-        if (n == 0)
-            break;
-        total += n;
-        while (n > 0) {
-            const auto step = std::min(static_cast<std::size_t>(n), bodies[first].iov_len);
-            bodies[first].iov_base = static_cast<std::uint8_t*>(bodies[first].iov_base) + step;
-            bodies[first].iov_len -= step;
-            n -= static_cast<ssize_t>(step);
-            if (bodies[first].iov_len == 0)
-                ++first;
-        }
-    }
-    return total;
-}
 
 int OpenForReading(const QString& path)
 {
@@ -214,46 +183,37 @@ bool CFileTransfer::SendFile(const CSendFileInfo& file, bool first)
     m_nPacingMs.store(1);
     if (first)
         NoteStart();
-    constexpr std::size_t kFrame = ftframe::kHeaderSize + ftframe::kMaxChunk;
-    std::vector<std::uint8_t> frames(kFrame * ftframe::kAckEvery);
-    bool ok = true;
-    bool end = false;
-    for (std::uint32_t n = 0; ok && !end;) {
+    // The chunks from n up to the next one whose acknowledgement is waited for.
+    const auto untilWait = [](std::uint32_t n) {
+        return std::size_t{(ftframe::kAckEvery - n % ftframe::kAckEvery) % ftframe::kAckEvery} + 1;
+    };
+    CSendChunkQueue queue;
+    bool ok = queue.Fill(fd, untilWait(0));
+    for (std::uint32_t n = 0; ok && !queue.Done();) {
         if (!WaitMaySend()) {
             ok = false;
             break;
         }
         // A paced chunk goes alone; without pacing every chunk up to the next one that is waited
         // for goes in one send. The frames on the wire are the same.
-        const std::uint32_t untilWait = (ftframe::kAckEvery - n % ftframe::kAckEvery) % ftframe::kAckEvery;
-        const std::uint32_t last = m_nPacingMs.load() > 0 ? n : n + untilWait;
-        if (last % ftframe::kAckEvery == 0) {
+        const std::size_t wanted = m_nPacingMs.load() > 0 ? 1 : untilWait(n);
+        const std::size_t count = std::min(wanted, queue.Queued());
+        if ((n + count - 1) % ftframe::kAckEvery == 0) {
             std::lock_guard lock(m_sendMutex);
             m_bMaySend = false;
             m_measureMs = NowMs();
         }
-        const std::size_t count = last - n + 1;
-        const long got = ReadChunks(fd, frames.data(), count);
-        if (got < 0) {
+        const CSendChunkQueue::Run run = queue.Take(count, n);
+        n += static_cast<std::uint32_t>(run.chunks);
+        const auto size = static_cast<int>(run.frames.size());
+        ok = !m_bStop.load() && m_socket->Send(run.frames.data(), run.frames.size()) == size;
+        if (ok)
+            m_uiBytesDone.fetch_add(run.dataBytes);
+        // The next chunks are read while the acknowledgement is on its way.
+        if (ok && !queue.Fill(fd, untilWait(n))) {
             WriteLog(this, "File transfer : key %u, read error %d", m_uiKey, errno);
             ok = false;
-            break;
         }
-        // Whole chunks fill their frames back to back; a short read ends the file with one more,
-        // shorter (perhaps empty) chunk.
-        const auto bytes = static_cast<std::size_t>(got);
-        const std::size_t whole = bytes / ftframe::kMaxChunk;
-        end = bytes < count * ftframe::kMaxChunk;
-        const std::size_t frameCount = end ? whole + 1 : whole;
-        for (std::size_t i = 0; i < frameCount; ++i) {
-            const std::size_t length = i < whole ? ftframe::kMaxChunk : bytes % ftframe::kMaxChunk;
-            ftframe::EncodeHeader({ftframe::kData, static_cast<std::uint32_t>(length), n++},
-                                  frames.data() + i * kFrame);
-        }
-        const std::size_t size = frameCount * ftframe::kHeaderSize + bytes;
-        ok = ok && !m_bStop.load() && m_socket->Send(frames.data(), size) == static_cast<int>(size);
-        if (ok)
-            m_uiBytesDone.fetch_add(bytes);
         Pace();
     }
     ::close(fd);

@@ -62,6 +62,9 @@ int CFileTransferSocket::Listen(const std::string& ip, std::uint16_t port)
     const int fd = NewStreamSocket();
     if (fd < 0)
         return 0;
+    // A port whose last transfer is in TIME_WAIT is free again; one that listens stays taken.
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(fd, kBacklog) != 0) {
         ::close(fd);
@@ -220,7 +223,7 @@ bool CFileTransferSocket::Establish()
     }
     if (m_data.load() >= 0)
         return true;
-    const bool accepting = m_plan.accept && m_listen >= 0;
+    bool accepting = m_plan.accept && m_listen >= 0;
     int connecting = -1;
     if (!m_plan.connectIp.empty()) {
         StartConnect(connecting);
@@ -240,9 +243,18 @@ bool CFileTransferSocket::Establish()
         if (r <= 0 || fds[0].revents)
             break;
         int accepted = -1;
-        if (fds[1].revents && AcceptOne(accepted) && accepted >= 0) {
-            m_data.store(accepted);
-            break;
+        if (fds[1].revents) {
+            const bool took = AcceptOne(accepted);
+            if (took && accepted >= 0) {
+                m_data.store(accepted);
+                break;
+            }
+            // A listener that fails for good (no descriptors left) is given up, not polled in a loop.
+            if (!took && errno != EAGAIN && errno != EWOULDBLOCK && errno != ECONNABORTED && errno != EINTR) {
+                accepting = false;
+                if (connecting < 0)
+                    break;
+            }
         }
         if (fds[2].revents) {
             int error = 0;

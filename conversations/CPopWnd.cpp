@@ -184,6 +184,7 @@ void CPopWnd::paintEvent(QPaintEvent* event)
         p.drawPixmap(kSkinRect, m_skin);
     }
     if (!m_icon.isNull()) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawPixmap(IconRect(m_icon.size()), m_icon);
     }
     p.setFont(TextFont());

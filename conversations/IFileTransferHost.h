@@ -5,8 +5,9 @@
 #include <cstdint>
 
 // What a transfer window tells the IM window that owns it. Every call comes on the GUI thread, queued
-// after the event that caused it, in the order of the events; the host may delete the window from
-// OnFileTransferClose (and only there). key is the transfer's key (the SSRC of its SF_FT channel).
+// after the event that caused it, in the order of the events; from OnFileTransferClose the host removes
+// the window, with deleteLater (CFileTransferDlgList::Remove does so). key is the transfer's key (the SSRC of
+// its SF_FT channel).
 class IFileTransferHost
 {
 public:

@@ -8,7 +8,10 @@ class CMediaChannel;
 class CChannelThread : public CWorkThread
 {
 public:
-    CChannelThread(CMediaChannel& channel, bool receive) : m_channel(channel), m_receive(receive) {}
+    CChannelThread(CMediaChannel& channel, bool receive) : m_channel(channel), m_receive(receive)
+    {
+        SetName(receive ? "rtp-recv" : "rtp-send");
+    }
     ~CChannelThread() override;
 
 protected:

@@ -26,6 +26,7 @@ CConferenceMixer::CConferenceMixer(CPacketSource& session, int maxJitter)
     for (auto& q : m_queues)
         q = std::make_unique<Queue>(PoolSize(maxJitter) + 1);
     SetPriority(kPriorityHighest); // best effort: refused without the privilege
+    SetName("conf-mixer");
     m_started = Resume() == 1;
 }
 

@@ -168,27 +168,35 @@ bool CH261Codec::Write(const std::uint8_t* buffer, int length, const CRTPFrame& 
         std::this_thread::yield();
         return true;
     }
-    if (buffer == nullptr || length <= 3) {
-        Pause(kShortPayloadPause);
-        return true;
-    }
-    const H261PayloadHeader header = H261PayloadHeader::Unpack(buffer);
-    if (header.gobn > 12)
-        return false;
     auto& decoder = m_decoders[slot];
+    const bool tooShort = buffer == nullptr || length <= 3;
+    const bool rejected = !tooShort && H261PayloadHeader::Unpack(buffer).gobn > 12;
+    if (tooShort || rejected) {
+        // Its number still goes into the order (with nothing in it), so that no gap waits for it.
+        if (decoder)
+            Feed(*decoder, slot, nullptr, 0, frame);
+        if (tooShort)
+            Pause(kShortPayloadPause);
+        return tooShort;
+    }
     if (!decoder)
-        decoder = std::make_unique<SlotDecoder>(header.intra);
-    decoder->order.Add(buffer, static_cast<size_t>(length), frame.GetMarker(), frame.GetSequenceNumber(),
-                       H261PacketOrder::Clock::now());
-    bool accepted = true;
-    for (const auto& packet : decoder->order.Take())
-        accepted &=
-            decoder->depacketizer.AddPacket(packet.payload.data(), packet.payload.size(), packet.marker,
-                                            packet.sequence) == H261Depacketizer::Status::Accepted;
-    for (const auto& picture : decoder->depacketizer.TakePictures())
-        if (decoder->decoder.Decode(picture, decoder->picture))
-            Render(*decoder, slot);
-    return accepted;
+        decoder = std::make_unique<SlotDecoder>(H261PayloadHeader::Unpack(buffer).intra);
+    Feed(*decoder, slot, buffer, length, frame);
+    return true;
+}
+
+void CH261Codec::Feed(SlotDecoder& decoder, int slot, const std::uint8_t* buffer, int length,
+                      const CRTPFrame& frame)
+{
+    decoder.order.Add(buffer, static_cast<size_t>(length), frame.GetMarker(), frame.GetSequenceNumber(),
+                      H261PacketOrder::Clock::now());
+    for (const auto& packet : decoder.order.Take())
+        if (!packet.payload.empty())
+            decoder.depacketizer.AddPacket(packet.payload.data(), packet.payload.size(), packet.marker,
+                                           packet.sequence);
+    for (const auto& picture : decoder.depacketizer.TakePictures())
+        if (decoder.decoder.Decode(picture, decoder.picture))
+            Render(decoder, slot);
 }
 
 void CH261Codec::Render(SlotDecoder& decoder, int slot)

@@ -72,6 +72,9 @@ private:
 
     bool Pause(std::chrono::milliseconds duration);
     bool Encode(std::uint8_t* buffer, int& length, CRTPFrame& frame);
+    // Puts one packet (or, with no bytes, just its number) into the slot's order and decodes and
+    // draws the pictures that completes.
+    void Feed(SlotDecoder& decoder, int slot, const std::uint8_t* buffer, int length, const CRTPFrame& frame);
     void Render(SlotDecoder& decoder, int slot);
 
     CRTPManager* m_manager;

@@ -13,6 +13,7 @@ constexpr std::uint32_t kRestartDistance = 1u << 16;
 CJitterBuffer::CJitterBuffer(CPacketSource& session, int maxJitter)
     : m_session(session), m_queue(PoolSize(maxJitter) + 1), m_maxJitter(maxJitter)
 {
+    SetName("jitter-play");
     m_started = Resume() == 1;
 }
 

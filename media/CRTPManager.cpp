@@ -234,9 +234,9 @@ bool CRTPManager::OpenSoundChannel(bool recorder, int bufferBytes, CFramedAudioC
 {
     const auto direction = recorder ? CSoundChannel::Direction::Recorder : CSoundChannel::Direction::Player;
     // The recorder keeps eight buffers against overruns; they add no delay, as a read returns
-    // as soon as its frame is there. The player's buffers are delay: it holds what the device
-    // needs to play without gaps (the device may ask for more), and the jitter buffer absorbs
-    // the network's jitter.
+    // as soon as its frame is there. The player holds what a device needs to play without gaps,
+    // three periods of one frame (the device may ask for more): it bounds how far the playing can
+    // lag behind, and the jitter buffer, not the player, absorbs the network's jitter.
     const int buffers = recorder ? kRecorderBuffers : kPlayerBuffers;
     const auto attach = [&](const std::string& name) {
         auto channel = OpenSoundDevice(name, direction);

@@ -31,7 +31,7 @@ public:
     static constexpr int kAudioCodedBytes = 24;
     // Sound-device buffers of one frame (480 bytes) each.
     static constexpr int kRecorderBuffers = 8;
-    static constexpr int kPlayerBuffers = 2;
+    static constexpr int kPlayerBuffers = 3;
 
     // Makes the codec of a video session (types 3 to 6) for one direction; set by the video part
     // of the engine. Without one, video sessions have no codec.

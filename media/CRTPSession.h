@@ -68,8 +68,17 @@ public:
     std::uint32_t GetPacketsSent() const { return m_packetsSent; }
     std::uint16_t GetExpectedSequence(int index) const { return m_expected[index]; }
     int GetTalkState(int index) const { return m_talkState[index]; }
-    CJitterBuffer* GetJitterBuffer() const { return m_jitter.get(); }
-    CConferenceMixer* GetMixer() const { return m_mixer.get(); }
+    // The receive loop makes them when it starts: read under the lock from other threads.
+    CJitterBuffer* GetJitterBuffer() const
+    {
+        std::lock_guard lock(m_readerLock);
+        return m_jitter.get();
+    }
+    CConferenceMixer* GetMixer() const
+    {
+        std::lock_guard lock(m_readerLock);
+        return m_mixer.get();
+    }
     // The "user@host" text of the SDES CNAME.
     static std::string MakeCName();
 
@@ -85,7 +94,7 @@ private:
     bool IsParticipant(const std::string& ip);
 
     std::atomic<CMediaCodec*> m_codec{nullptr}; // the receive channel's, for the conference decode
-    std::mutex m_readerLock;                    // guards the two pointers against the GUI thread
+    mutable std::mutex m_readerLock;            // guards the two pointers against the GUI thread
     std::unique_ptr<CJitterBuffer> m_jitter;
     std::unique_ptr<CConferenceMixer> m_mixer;
     CRTPManager* m_manager;

@@ -7,14 +7,17 @@ namespace {
 
 struct Basis
 {
-    float c[8][8];
+    float c[8][8];  // [frequency][position]
+    float ct[8][8]; // [position][frequency]
     Basis()
     {
         const double pi = std::acos(-1.0);
         for (int u = 0; u < 8; ++u)
-            for (int x = 0; x < 8; ++x)
+            for (int x = 0; x < 8; ++x) {
                 c[u][x] = static_cast<float>((u == 0 ? std::sqrt(0.125) : 0.5) *
                                              std::cos((2 * x + 1) * u * pi / 16));
+                ct[x][u] = c[u][x];
+            }
     }
 };
 
@@ -26,24 +29,29 @@ const Basis& Table()
 
 } // namespace
 
+// Each output is summed in the same order as the plain matrix product (position by position from
+// zero), but the eight outputs of a row or column are summed side by side, which vectorises.
 void Forward(float block[64])
 {
     const auto& c = Table().c;
+    const auto& ct = Table().ct;
     float rows[64];
-    for (int y = 0; y < 8; ++y)
-        for (int u = 0; u < 8; ++u) {
-            float sum = 0;
-            for (int x = 0; x < 8; ++x)
-                sum += c[u][x] * block[y * 8 + x];
-            rows[y * 8 + u] = sum;
-        }
-    for (int u = 0; u < 8; ++u)
-        for (int v = 0; v < 8; ++v) {
-            float sum = 0;
-            for (int y = 0; y < 8; ++y)
-                sum += c[v][y] * rows[y * 8 + u];
-            block[v * 8 + u] = sum;
-        }
+    for (int y = 0; y < 8; ++y) {
+        float sum[8] = {};
+        for (int x = 0; x < 8; ++x)
+            for (int u = 0; u < 8; ++u)
+                sum[u] += ct[x][u] * block[y * 8 + x];
+        for (int u = 0; u < 8; ++u)
+            rows[y * 8 + u] = sum[u];
+    }
+    for (int v = 0; v < 8; ++v) {
+        float sum[8] = {};
+        for (int y = 0; y < 8; ++y)
+            for (int u = 0; u < 8; ++u)
+                sum[u] += c[v][y] * rows[y * 8 + u];
+        for (int u = 0; u < 8; ++u)
+            block[v * 8 + u] = sum[u];
+    }
 }
 
 } // namespace H261Dct

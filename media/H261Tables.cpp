@@ -80,10 +80,20 @@ void Put(H261BitWriter& out, const Vlc& vlc)
     out.Put(vlc.code, vlc.bits);
 }
 
+// Codes are matched against one look-ahead of this many bits (longer than any code of the tables);
+// its top n bits are what reading n bits would give, also past the end.
+constexpr int kLookahead = 24;
+
+bool Starts(std::uint32_t window, const Vlc& vlc)
+{
+    return (window >> (kLookahead - vlc.bits)) == vlc.code;
+}
+
 template <size_t N> int Match(H261BitReader& in, const Vlc (&table)[N])
 {
+    const std::uint32_t window = in.Peek(kLookahead);
     for (size_t i = 0; i < N; ++i) {
-        if (in.Peek(table[i].bits) == table[i].code) {
+        if (Starts(window, table[i])) {
             in.Skip(table[i].bits);
             return static_cast<int>(i);
         }
@@ -255,8 +265,9 @@ int GetCoefficient(H261BitReader& in, bool first, int* run, int* level)
         // Level 0 and -128 are forbidden in an escape.
         return (*level == 0 || *level == -128) ? -1 : 0;
     }
+    const std::uint32_t window = in.Peek(kLookahead);
     for (const Tcoeff& t : kTcoeff) {
-        if (in.Peek(t.vlc.bits) == t.vlc.code) {
+        if (Starts(window, t.vlc)) {
             in.Skip(t.vlc.bits);
             *run = t.run;
             *level = in.Get(1) ? -t.level : t.level;

@@ -10,6 +10,9 @@
 #include "net/PRMessages.h"
 #include "platform/sys/CBlockingSocket.h"
 
+#include <QCoreApplication>
+#include <QScopedValueRollback>
+
 #include <arpa/inet.h>
 #include <sys/socket.h>
 
@@ -27,6 +30,20 @@ std::string DottedIP(std::uint32_t hostOrder)
     inet_ntop(AF_INET, &a, text, sizeof text);
     return text;
 }
+
+} // namespace
+
+namespace {
+
+// A receive thread and its socket that a handler disconnected while they delivered.
+struct RetiredLink
+{
+    RetiredLink(std::unique_ptr<CBlockingSocket> s, std::unique_ptr<CCSSRecvThread> t)
+        : socket(std::move(s)), thread(std::move(t))
+    {}
+    std::unique_ptr<CBlockingSocket> socket; // declared first: freed after the thread that reads it
+    std::unique_ptr<CCSSRecvThread> thread;
+};
 
 } // namespace
 
@@ -85,20 +102,21 @@ void CMainCall::StartThread()
 {
     auto thread = std::make_unique<CCSSRecvThread>(m_socket.get());
     const std::uint64_t link = ++m_link;
-    connect(
-        thread.get(), &CCSSRecvThread::UMCSSReceive, this,
-        [this, link](quint32 type, std::shared_ptr<CByteStream> body) {
-            if (link == m_link)
+    // The thread's signals already come from the GUI thread's queue: they are handled at once, not
+    // queued a second time. A handler that disconnects meanwhile retires the thread (Disconnect).
+    connect(thread.get(), &CCSSRecvThread::UMCSSReceive, this,
+            [this, link](quint32 type, std::shared_ptr<CByteStream> body) {
+                if (link != m_link)
+                    return;
+                const QScopedValueRollback delivering(m_bDelivering, true);
                 OnUMCSSReceive(type, std::move(body));
-        },
-        Qt::QueuedConnection);
-    connect(
-        thread.get(), &CCSSRecvThread::UMCSSSocketClose, this,
-        [this, link](int error) {
-            if (link == m_link)
-                OnUMCSSSocketClose(error);
-        },
-        Qt::QueuedConnection);
+            });
+    connect(thread.get(), &CCSSRecvThread::UMCSSSocketClose, this, [this, link](int error) {
+        if (link != m_link)
+            return;
+        const QScopedValueRollback delivering(m_bDelivering, true);
+        OnUMCSSSocketClose(error);
+    });
     if (thread->Resume() == 1)
         m_thread = std::move(thread);
 }
@@ -109,9 +127,17 @@ int CMainCall::Disconnect()
     if (m_thread) {
         m_thread->RequestStop();
         m_socket->CancelBlocking();
-        static_cast<void>(m_thread->Wait(UINT32_MAX)); // unbounded: returns once the thread has ended
-        m_thread.reset();
+        (void)m_thread->Wait(UINT32_MAX);
     }
+    if (m_bDelivering && m_thread) {
+        // The receive thread's object is on the call stack, delivering this message: it and its
+        // socket are freed at the next turn of the loop, the thread before the socket it reads.
+        auto retired = std::make_shared<RetiredLink>(std::move(m_socket), std::move(m_thread));
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [retired] {}, Qt::QueuedConnection);
+        return 1;
+    }
+    m_thread.reset();
     if (m_socket) {
         m_socket->Close();
         m_socket.reset();

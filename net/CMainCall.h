@@ -110,4 +110,5 @@ private:
     std::unique_ptr<CCSSRecvThread> m_thread;
     std::uint64_t m_link = 0; // messages of an earlier link are discarded
     int m_sendTimeoutMs = kSendTimeoutMs;
+    bool m_bDelivering = false; // a received message or the loss is being handled
 };

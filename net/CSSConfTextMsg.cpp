@@ -41,10 +41,7 @@ bool CSSConfTextMsg::Encode(std::uint8_t* buffer, std::size_t size) const
     std::uint8_t* body = BeginEncode(buffer, size, m_uiMsgType);
     if (body == nullptr)
         return false;
-    PutText(body, m_szCallerID);
-    PutText(body + 20, m_szCalleeID);
-    m_font.Encode(body + 40);
-    PutText(body + 104, m_szText);
+    csswire::EncodeFields(body, Fields(*this));
     return true;
 }
 
@@ -52,9 +49,6 @@ bool CSSConfTextMsg::Decode(const std::uint8_t* body, std::size_t size)
 {
     if (body == nullptr || size < kBodyLen)
         return false;
-    TakeText(m_szCallerID, body);
-    TakeText(m_szCalleeID, body + 20);
-    m_font.Decode(body + 40, CFontInfo::kWireSize);
-    TakeText(m_szText, body + 104);
+    csswire::DecodeFields(body, Fields(*this));
     return true;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 // Types 58, 59, 60, 616 bytes: one record of the conference text channel between peers. 58 carries
 // a chat text (enciphered); 59 and 60 are marks that carry only the two IDs.
@@ -38,6 +39,11 @@ public:
     std::string GetText() const;
 
 private:
+    // The body layout, in wire order.
+    template <class Self> static auto Fields(Self& self)
+    {
+        return std::tie(self.m_szCallerID, self.m_szCalleeID, self.m_font, self.m_szText);
+    }
     std::uint32_t m_uiMsgType;
     char m_szCallerID[20] = {};
     char m_szCalleeID[20] = {};

@@ -15,8 +15,7 @@ bool CSSIndicationMsg::Encode(std::uint8_t* buffer, std::size_t size) const
     std::uint8_t* body = BeginEncode(buffer, size);
     if (body == nullptr)
         return false;
-    PutU32(body, m_uiValue);
-    body[4] = m_byFlag;
+    csswire::EncodeFields(body, Fields(*this));
     return true;
 }
 
@@ -24,7 +23,6 @@ bool CSSIndicationMsg::Decode(const std::uint8_t* body, std::size_t size)
 {
     if (body == nullptr || size < kBodyLen)
         return false;
-    m_uiValue = GetU32(body);
-    m_byFlag = body[4];
+    csswire::DecodeFields(body, Fields(*this));
     return true;
 }

@@ -3,6 +3,7 @@
 #include "net/CSSMsgHeader.h"
 
 #include <cstdint>
+#include <tuple>
 
 // Type 56, 5 bytes, from the server: a u32 and one byte, decoded and only logged.
 class CSSIndicationMsg : public CSSMsgHeader
@@ -24,6 +25,8 @@ public:
     std::uint8_t GetFlag() const { return m_byFlag; }
 
 private:
+    // The body layout, in wire order.
+    template <class Self> static auto Fields(Self& self) { return std::tie(self.m_uiValue, self.m_byFlag); }
     std::uint32_t m_uiValue = 0;
     std::uint8_t m_byFlag = 0;
 };

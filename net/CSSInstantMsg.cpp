@@ -49,12 +49,7 @@ bool CSSInstantMsg::Encode(std::uint8_t* buffer, std::size_t size) const
     std::uint8_t* body = BeginEncode(buffer, size);
     if (body == nullptr)
         return false;
-    PutU32(body, m_uiConfID);
-    PutText(body + 4, m_szCompanyID);
-    PutText(body + 24, m_szCallerID);
-    PutText(body + 44, m_szCalleeID);
-    m_font.Encode(body + 64);
-    PutText(body + 128, m_szText);
+    csswire::EncodeFields(body, Fields(*this));
     return true;
 }
 
@@ -62,11 +57,6 @@ bool CSSInstantMsg::Decode(const std::uint8_t* body, std::size_t size)
 {
     if (body == nullptr || size < kBodyLen)
         return false;
-    m_uiConfID = GetU32(body);
-    TakeText(m_szCompanyID, body + 4);
-    TakeText(m_szCallerID, body + 24);
-    TakeText(m_szCalleeID, body + 44);
-    m_font.Decode(body + 64, CFontInfo::kWireSize);
-    TakeText(m_szText, body + 128);
+    csswire::DecodeFields(body, Fields(*this));
     return true;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 // Type 19, 640 bytes: one instant message of an IM session. The text is the enciphered chat text.
 class CSSInstantMsg : public CSSMsgHeader
@@ -38,6 +39,12 @@ public:
     std::string GetText() const;
 
 private:
+    // The body layout, in wire order.
+    template <class Self> static auto Fields(Self& self)
+    {
+        return std::tie(self.m_uiConfID, self.m_szCompanyID, self.m_szCallerID, self.m_szCalleeID,
+                        self.m_font, self.m_szText);
+    }
     std::uint32_t m_uiConfID = 0;
     char m_szCompanyID[20] = {};
     char m_szCallerID[20] = {};

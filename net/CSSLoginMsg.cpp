@@ -65,16 +65,7 @@ bool CSSLoginMsg::Encode(std::uint8_t* buffer, std::size_t size) const
     std::uint8_t* body = BeginEncode(buffer, size);
     if (body == nullptr)
         return false;
-    PutText(body, m_szCompanyID);
-    PutText(body + 20, m_szGroupID);
-    PutText(body + 40, m_szLocalID);
-    PutU32(body + 60, m_uiIP);
-    PutText(body + 64, m_szE164);
-    PutText(body + 84, m_szProgramName);
-    PutU32(body + 124, m_uiCliType);
-    PutU32(body + 128, m_uiNetworkState);
-    PutU32(body + 132, m_uiCapabilityFlag);
-    PutText(body + 136, m_szNetworkID);
+    csswire::EncodeFields(body, Fields(*this));
     return true;
 }
 
@@ -82,15 +73,6 @@ bool CSSLoginMsg::Decode(const std::uint8_t* body, std::size_t size)
 {
     if (body == nullptr || size < kBodyLen)
         return false;
-    TakeText(m_szCompanyID, body);
-    TakeText(m_szGroupID, body + 20);
-    TakeText(m_szLocalID, body + 40);
-    m_uiIP = GetU32(body + 60);
-    TakeText(m_szE164, body + 64);
-    TakeText(m_szProgramName, body + 84);
-    m_uiCliType = GetU32(body + 124);
-    m_uiNetworkState = GetU32(body + 128);
-    m_uiCapabilityFlag = GetU32(body + 132);
-    TakeText(m_szNetworkID, body + 136);
+    csswire::DecodeFields(body, Fields(*this));
     return true;
 }

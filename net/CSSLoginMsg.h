@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 // Type 1, 168 bytes: the log-in on the CSS link.
 class CSSLoginMsg : public CSSMsgHeader
@@ -46,6 +47,13 @@ public:
     std::string GetNetworkID() const;
 
 private:
+    // The body layout, in wire order.
+    template <class Self> static auto Fields(Self& self)
+    {
+        return std::tie(self.m_szCompanyID, self.m_szGroupID, self.m_szLocalID, self.m_uiIP, self.m_szE164,
+                        self.m_szProgramName, self.m_uiCliType, self.m_uiNetworkState,
+                        self.m_uiCapabilityFlag, self.m_szNetworkID);
+    }
     char m_szCompanyID[20] = {};
     char m_szGroupID[20] = {};
     char m_szLocalID[20] = {};

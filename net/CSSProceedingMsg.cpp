@@ -15,8 +15,7 @@ bool CSSProceedingMsg::Encode(std::uint8_t* buffer, std::size_t size) const
     std::uint8_t* body = BeginEncode(buffer, size);
     if (body == nullptr)
         return false;
-    PutU32(body, m_uiCallType);
-    PutU32(body + 4, m_uiMediaType);
+    csswire::EncodeFields(body, Fields(*this));
     return true;
 }
 
@@ -24,7 +23,6 @@ bool CSSProceedingMsg::Decode(const std::uint8_t* body, std::size_t size)
 {
     if (body == nullptr || size < kBodyLen)
         return false;
-    m_uiCallType = GetU32(body);
-    m_uiMediaType = GetU32(body + 4);
+    csswire::DecodeFields(body, Fields(*this));
     return true;
 }

@@ -3,6 +3,7 @@
 #include "net/CSSMsgHeader.h"
 
 #include <cstdint>
+#include <tuple>
 
 // Type 53, 8 bytes, from the server: a call or conference is proceeding.
 class CSSProceedingMsg : public CSSMsgHeader
@@ -24,6 +25,11 @@ public:
     std::uint32_t GetMediaType() const { return m_uiMediaType; }
 
 private:
+    // The body layout, in wire order.
+    template <class Self> static auto Fields(Self& self)
+    {
+        return std::tie(self.m_uiCallType, self.m_uiMediaType);
+    }
     std::uint32_t m_uiCallType = 0;
     std::uint32_t m_uiMediaType = 0;
 };

@@ -41,15 +41,7 @@ bool CSSSessionEndMsg::Encode(std::uint8_t* buffer, std::size_t size) const
     std::uint8_t* body = BeginEncode(buffer, size);
     if (body == nullptr)
         return false;
-    PutU32(body, m_uiCallType);
-    PutU32(body + 4, m_uiSessionFlag);
-    PutU32(body + 8, m_uiCallKey);
-    PutU32(body + 12, m_uiConfID);
-    PutU32(body + 16, m_uiRequestKey);
-    PutText(body + 20, m_szCompanyID);
-    PutText(body + 40, m_szCallerID);
-    PutText(body + 60, m_szCalleeID);
-    PutU32(body + 80, m_uiCause);
+    csswire::EncodeFields(body, Fields(*this));
     return true;
 }
 
@@ -57,14 +49,6 @@ bool CSSSessionEndMsg::Decode(const std::uint8_t* body, std::size_t size)
 {
     if (body == nullptr || size < kBodyLen)
         return false;
-    m_uiCallType = GetU32(body);
-    m_uiSessionFlag = GetU32(body + 4);
-    m_uiCallKey = GetU32(body + 8);
-    m_uiConfID = GetU32(body + 12);
-    m_uiRequestKey = GetU32(body + 16);
-    TakeText(m_szCompanyID, body + 20);
-    TakeText(m_szCallerID, body + 40);
-    TakeText(m_szCalleeID, body + 60);
-    m_uiCause = GetU32(body + 80);
+    csswire::DecodeFields(body, Fields(*this));
     return true;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 // The 84-byte body shared by the bye (55) and the invitation refusal (52).
 class CSSSessionEndMsg : public CSSMsgHeader
@@ -43,6 +44,13 @@ protected:
     explicit CSSSessionEndMsg(std::uint32_t type);
 
 private:
+    // The body layout, in wire order.
+    template <class Self> static auto Fields(Self& self)
+    {
+        return std::tie(self.m_uiCallType, self.m_uiSessionFlag, self.m_uiCallKey, self.m_uiConfID,
+                        self.m_uiRequestKey, self.m_szCompanyID, self.m_szCallerID, self.m_szCalleeID,
+                        self.m_uiCause);
+    }
     std::uint32_t m_uiCallType = 0;
     std::uint32_t m_uiSessionFlag = 0;
     std::uint32_t m_uiCallKey = 0;

@@ -13,7 +13,7 @@ bool CSSStatusCodeMsg::Encode(std::uint8_t* buffer, std::size_t size) const
     std::uint8_t* body = BeginEncode(buffer, size);
     if (body == nullptr)
         return false;
-    csswire::PutU32(body, m_uiStatus);
+    csswire::EncodeFields(body, Fields(*this));
     return true;
 }
 
@@ -21,6 +21,6 @@ bool CSSStatusCodeMsg::Decode(const std::uint8_t* body, std::size_t size)
 {
     if (body == nullptr || size < kBodyLen)
         return false;
-    m_uiStatus = csswire::GetU32(body);
+    csswire::DecodeFields(body, Fields(*this));
     return true;
 }

@@ -3,6 +3,7 @@
 #include "net/CSSMsgHeader.h"
 
 #include <cstdint>
+#include <tuple>
 
 // The 4-byte body shared by the status report (70) and its answers (71, 72): the presence status
 // code, 1 to 8.
@@ -22,5 +23,7 @@ protected:
     explicit CSSStatusCodeMsg(std::uint32_t type);
 
 private:
+    // The body layout, in wire order.
+    template <class Self> static auto Fields(Self& self) { return std::tie(self.m_uiStatus); }
     std::uint32_t m_uiStatus = 0;
 };

@@ -26,7 +26,6 @@ CQGroupBox::CQGroupBox(const QString& caption, QWidget* parent)
 {
     m_pToggle->setAutoRaise(false);
     m_pToggle->setFocusPolicy(Qt::TabFocus);
-    m_pToggle->setToolTip(QStringLiteral("접기 / 펼치기"));
     connect(m_pToggle, &QToolButton::clicked, this, [this] { SetExpanded(!m_bExpanded); });
     UpdateArrow();
 }

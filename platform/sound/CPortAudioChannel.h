@@ -30,5 +30,5 @@ private:
     bool m_initialised = false;
     int m_device = -1;
     void* m_stream = nullptr; // PaStream
-    double m_latency = 0.06;  // 2 buffers of 30 ms
+    double m_latency = 0.09;  // 3 buffers of 30 ms
 };

@@ -311,7 +311,13 @@ TEST_F(LoginControl, CommandLineLogsInAtStartAndAfterALostLink)
     m_dlg->Core().SetTimerPeriod(CClientCore::kTimerReconnect, 60000);
     static_cast<FakeCssLink*>(m_script.cssLink)->Drop(0);
     // Again at once, without waiting for the reconnect timer.
-    EXPECT_TRUE(RunUntil([&] { return LoggedIn() && m_script.prConnects == 2; }, 1000));
+    ASSERT_TRUE(RunUntil([&] { return LoggedIn() && m_script.prConnects == 2; }, 1000));
+    // Lost again soon after: a server that keeps dropping its clients is not hammered; the reconnect
+    // timer decides.
+    static_cast<FakeCssLink*>(m_script.cssLink)->Drop(0);
+    ASSERT_TRUE(RunUntil([&] { return m_dlg->MyStatus() == 0; }));
+    EXPECT_FALSE(m_dlg->Core().IsAttemptRunning()) << "no log-in started at once";
+    EXPECT_TRUE(m_dlg->Core().IsTimerActive(CClientCore::kTimerReconnect));
 }
 
 struct NoReloginCase

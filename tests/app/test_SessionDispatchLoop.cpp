@@ -5,12 +5,14 @@
 #include "common/Cp949.h"
 #include "conversations/CChatView.h"
 #include "conversations/CChattingDlg.h"
+#include "conversations/CPopWnd.h"
 #include "net/CTextCipher.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -239,6 +241,24 @@ TEST_F(SessionLoopTest, AcceptedInvitationIsFoundByItsConfID)
     // A member the window does not know by ID is found by the session.
     a.sessions->OnCSSInstant(Instant(group, "ccc03", "from the group"));
     EXPECT_TRUE(mine->ChatView()->toPlainText().contains(QStringLiteral("from the group")));
+}
+
+// A popup clicked after its IM window closed opens a window with the same peer.
+TEST_F(SessionLoopTest, PopupClickedAfterItsWindowClosedOpensOneWithThePeer)
+{
+    QPointer<CChattingDlg> mine = dynamic_cast<CChattingDlg*>(a.sessions->OpenChatWithUser("bbb02"));
+    ASSERT_TRUE(mine);
+    // As the window raises it for a text that arrived while it was minimised.
+    a.sessions->RaisePopup(QStringLiteral("bbb02 님의 말씀: hi"), mine);
+    QPointer<CPopWnd> popup = a.sessions->Popups().LastPopWnd();
+    ASSERT_TRUE(popup);
+    mine->OnCancel();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(mine);
+    ASSERT_TRUE(a.sessions->ChattingDlgList().IsEmpty());
+    QTest::mouseClick(popup, Qt::LeftButton);
+    ASSERT_EQ(a.sessions->ChattingDlgList().GetCount(), 1u);
+    EXPECT_EQ(a.sessions->ChattingDlgList().GetAt(0)->GetPeerID(), "bbb02");
 }
 
 } // namespace

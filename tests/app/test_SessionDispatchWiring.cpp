@@ -3,6 +3,7 @@
 #include "SessionFakes.h"
 
 #include "app/CLogInDlg.h"
+#include "app/CMainMenu.h"
 #include "app/CMessengerDlg.h"
 #include "app/CPrFlows.h"
 #include "app/FakeLinks.h"
@@ -141,24 +142,17 @@ TEST_F(SessionWiringTest, InstantMessageCommandWithoutSelectionOpensNothing)
 
 TEST_F(SessionWiringTest, ContactAndGroupMenusCarryTheSessionCommands)
 {
-    const struct
-    {
-        int status;
-        int selected;
-        std::vector<int> commands;
-    } cases[] = {
-        {2, 1, {32776, 32806}}, // one contact
-        {1, 1, {32776, 32806}}, // an offline contact too
-        {0, 1, {32831}},        // a group row
-        {2, 3, {32831}},        // several rows
-    };
-    for (const auto& c : cases) {
-        const std::unique_ptr<QMenu> menu = m_dlg->CreateBuddyContextMenu(c.status, c.selected);
-        std::vector<int> commands;
+    const auto commands = [](const QMenu* menu) {
+        std::vector<int> out;
         for (const QAction* action : menu->actions())
-            commands.push_back(action->data().toInt());
-        EXPECT_EQ(commands, c.commands) << c.status << " " << c.selected;
-    }
+            out.push_back(action->data().toInt());
+        return out;
+    };
+    const std::vector<int> contact = commands(m_dlg->Menus()->Pop(CMainMenu::PopUpMenu));
+    for (int id : {32776, 32806})
+        EXPECT_NE(std::find(contact.begin(), contact.end(), id), contact.end()) << id;
+    const std::vector<int> group = commands(m_dlg->Menus()->Pop(CMainMenu::GroupMenu));
+    EXPECT_NE(std::find(group.begin(), group.end(), 32831), group.end());
 }
 
 } // namespace

@@ -261,6 +261,41 @@ TEST(BrowserFrame, HandOverOnAListenerWithoutPeerKeepsTheRole)
     EXPECT_EQ(frame.LastBoxText(), QStringLiteral("상대방과 연결 되어있지 않습니다"));
 }
 
+TEST_F(LinkedFrame, KeysRunTheCommandsOnTheMasterOnly)
+{
+    StartMaster();
+    m_frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_frame));
+    m_peer->readAll();
+    QTest::keyClick(&m_frame, Qt::Key_Left, Qt::AltModifier);
+    QTest::keyClick(&m_frame, Qt::Key_F5);
+    EXPECT_EQ(Received(24).toHex(),
+              ebs::BrowserCommand(EBS_CMD_BACK).toHex() + ebs::BrowserCommand(EBS_CMD_REFRESH).toHex());
+    // Handed over, the same keys do nothing.
+    m_frame.OnGiveMaster();
+    ASSERT_FALSE(m_frame.IsMaster());
+    m_peer->readAll();
+    QTest::keyClick(&m_frame, Qt::Key_Left, Qt::AltModifier);
+    QTest::keyClick(&m_frame, Qt::Key_Escape);
+    Send(ebs::MasterReply(0)); // the peer's answer comes after anything the keys sent
+    ASSERT_TRUE(WaitFor(
+        [&] { return m_frame.LastBoxText() == QStringLiteral("상대방이 마스터 변경 요청을 거부했습니다"); }));
+    EXPECT_EQ(m_peer->readAll().toHex(), ebs::Build(EBS_MASTER_GIVE).toHex());
+}
+
+TEST(BrowserFrame, HandOverWhileTheConnectionIsNotUpKeepsTheRole)
+{
+    QTemporaryDir dir;
+    CMainFrame frame;
+    // A master connecting to a port where nobody listens yet.
+    frame.OnCreate(Start(QStringLiteral("/127.0.0.1#0#%1#0#1").arg(browsertest::FreePort())),
+                   dir.filePath("Favorites"));
+    ASSERT_TRUE(frame.Link().HasConnectSocket());
+    frame.OnGiveMaster();
+    EXPECT_TRUE(frame.IsMaster());
+    EXPECT_EQ(frame.LastBoxText(), QStringLiteral("Master change request ack send error"));
+}
+
 TEST_F(LinkedFrame, TheMasterSendsItsSizeAndIgnoresPeerInput)
 {
     StartMaster();

@@ -6,6 +6,7 @@
 #include "ContactFixtures.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -150,6 +151,19 @@ TEST_F(GroupViewMouseTest, ContactViewsKeepTheirEdgeStrip)
         const QColor strip = picture.pixelColor(v->width() - 2, v->height() / 2);
         EXPECT_NE(strip, QColor(0xFC, 0xFC, 0xFC)) << "the strip's bitmap, not the rows' background";
     }
+}
+
+// Without a "back.bmp" beside the program the views show the program's own watermark; a file that
+// cannot be read leaves a view without one.
+TEST_F(GroupViewMouseTest, WatermarkIsTheProgramsOwnWithoutABackBmp)
+{
+    ASSERT_FALSE(QFile::exists(QCoreApplication::applicationDirPath() + "/back.bmp"));
+    EXPECT_TRUE(view.HasBackground());
+    const QImage picture = view.viewport()->grab().toImage();
+    const QColor corner = picture.pixelColor(picture.width() - 100, picture.height() - 40);
+    EXPECT_NE(corner, QColor(0xFC, 0xFC, 0xFC)) << "the mark shows in the bottom-right corner";
+    EXPECT_FALSE(view.LoadBackground(QStringLiteral("/nonexistent/back.bmp")));
+    EXPECT_FALSE(view.HasBackground());
 }
 
 } // namespace

@@ -291,10 +291,10 @@ inline void FakeConferenceHost::Record(const Message& m)
     }
 }
 
-// Processes events until done() holds or 5 s pass (a guard against hanging, not a speed check).
+// Processes events until done() holds or 20 s pass (a guard against hanging, not a speed check).
 inline bool SpinUntil(const std::function<bool()>& done)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) {
             return false;

@@ -79,6 +79,7 @@ TEST_F(FileTransferDlgTest, SeveralFilesShowTheirPlaceInTheName)
         Sending({fttest::MakeFile(dir.path(), "abcdefghijklmnopq.txt", 10, 1),
                  fttest::MakeFile(dir.path(), "b.txt", 10, 2), fttest::MakeFile(dir.path(), "c.txt", 10, 3)});
     EXPECT_EQ(dlg->TotalSize(), 30u);
+    EXPECT_EQ(dlg->FileName(), "abcdefghijklmnopq.txt");
     RawPeer::Frame header;
     ASSERT_TRUE(peer.Read(header));
     ASSERT_TRUE(WaitUntil([&] { return dlg->NameLabelText() == "abcdefghijklm..(1/3)"; }));

@@ -83,16 +83,16 @@ struct Seen
     bool operator==(const Seen&) const = default;
 };
 
-// Feeds the stream in the given piece sizes and collects what the reader hands on.
-std::vector<Seen> FeedInPieces(const Bytes& stream, const std::vector<std::size_t>& pieces,
-                               bool* ended = nullptr)
+// Feeds the stream in reads of the given sizes and collects what the reader hands on.
+std::vector<Seen> FeedInReads(const Bytes& stream, const std::vector<std::size_t>& reads,
+                              bool* ended = nullptr)
 {
     CFileTransferFrameReader reader;
     std::vector<Seen> seen;
     std::size_t at = 0;
     bool ok = true;
     for (std::size_t i = 0; ok && at < stream.size(); ++i) {
-        const std::size_t n = std::min(stream.size() - at, i < pieces.size() ? pieces[i] : stream.size());
+        const std::size_t n = std::min(stream.size() - at, i < reads.size() ? reads[i] : stream.size());
         ok = reader.Feed({stream.data() + at, n},
                          [&](const ftframe::Header& h, std::span<const std::uint8_t> b) {
                              seen.push_back({h.type, h.value, Bytes(b.begin(), b.end())});
@@ -105,7 +105,7 @@ std::vector<Seen> FeedInPieces(const Bytes& stream, const std::vector<std::size_
     return seen;
 }
 
-TEST(FileTransferFrameReader, FramesAreWholeWhateverThePieces)
+TEST(FileTransferFrameReader, FramesAreWholeWhateverTheReads)
 {
     Bytes data(12 + 5);
     ftframe::EncodeHeader({ftframe::kData, 5, 7}, data.data());
@@ -123,8 +123,8 @@ TEST(FileTransferFrameReader, FramesAreWholeWhateverThePieces)
         {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
          1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
     };
-    for (const auto& pieces : cases)
-        EXPECT_EQ(FeedInPieces(stream, pieces), expected) << "first piece " << pieces.front();
+    for (const auto& reads : cases)
+        EXPECT_EQ(FeedInReads(stream, reads), expected) << "first read " << reads.front();
 }
 
 TEST(FileTransferFrameReader, AnAbsurdLengthEndsTheStream)
@@ -132,13 +132,13 @@ TEST(FileTransferFrameReader, AnAbsurdLengthEndsTheStream)
     Bytes header(12);
     ftframe::EncodeHeader({ftframe::kData, 9989, 0}, header.data());
     bool ended = false;
-    EXPECT_TRUE(FeedInPieces(Concat({ftframe::EmptyFrame(ftframe::kAck, 0), header}), {100}, &ended).size() ==
+    EXPECT_TRUE(FeedInReads(Concat({ftframe::EmptyFrame(ftframe::kAck, 0), header}), {100}, &ended).size() ==
                 1);
     EXPECT_TRUE(ended);
 
     Bytes largest(12 + 9988);
     ftframe::EncodeHeader({ftframe::kData, 9988, 0}, largest.data());
-    EXPECT_EQ(FeedInPieces(largest, {4000, 4000, 4000}, &ended).size(), 1u);
+    EXPECT_EQ(FeedInReads(largest, {4000, 4000, 4000}, &ended).size(), 1u);
     EXPECT_FALSE(ended);
 }
 

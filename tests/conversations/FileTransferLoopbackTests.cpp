@@ -204,6 +204,8 @@ TEST_P(FileTransferLoopback, AForeignAddressIsRefused)
         pair.receiver.ConnectToSender();
         ASSERT_TRUE(WaitUntil([&] { return pair.receiverHost.Has(HostRecord::Accepted); }));
         const auto port = static_cast<std::uint16_t>(pair.receiverHost.First(HostRecord::Accepted)->port);
+        EXPECT_NE(port, pair.offerPort) << "a port that listens is not free";
+        EXPECT_GE(port, CFileTransfer::kFirstPort);
         ASSERT_TRUE(intruder.ConnectFrom("127.0.0.2", "127.0.0.1", port));
         pair.sender.StartTransfer("127.0.0.1", port, true);
     }

@@ -5,9 +5,11 @@
 // on standard output: "ok ..." or "err ...". Texts are UTF-8; a line break inside a text is written "\n".
 #include "app/CCapabilityProbe.h"
 #include "app/CCssSenders.h"
+#include "app/CEbsLauncher.h"
 #include "app/CLogInDlg.h"
 #include "app/CMessengerDlg.h"
 #include "app/CPasswordStore.h"
+#include "app/CQtTranslation.h"
 #include "app/CServerLinks.h"
 #include "app/CSessionControl.h"
 #include "common/CClientInfo.h"
@@ -16,23 +18,34 @@
 #include "contacts/CBuddyPanelDlg.h"
 #include "contacts/CGroupListCtrl.h"
 #include "contacts/CInviteDlg.h"
+#include "conversations/CAudioChatDlg.h"
 #include "conversations/CChatView.h"
 #include "conversations/CChattingDlg.h"
 #include "conversations/CChattingDlgList.h"
+#include "conversations/CFileTransferDlg.h"
 #include "conversations/CGroupMsgDlg.h"
 #include "conversations/CGroupMsgDlgList.h"
+#include "conversations/CVideoChatDlg.h"
 #include "net/CSSInstantMsg.h"
 #include "tests/app/ForwardingHandlers.h"
 #include "tests/e2e/LineEscape.h"
 #include "ui/CHoverButton.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QSocketNotifier>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
@@ -50,7 +63,7 @@ namespace {
 class AudioOnly final : public ICapabilityProbe
 {
 public:
-    std::uint32_t Probe() override { return kAudio; }
+    std::uint32_t Probe() override { return kAudio | kVideo; }
 };
 
 // The session messages on their way to the session control: keeps the font of the last instant message
@@ -183,6 +196,16 @@ private:
         }
         if (command == "groupmsg")
             return GroupMessage(arg1, UnescapeLine(rest2));
+        if (command == "browser") {
+            CEbsLauncher& browser = Sessions()->EbsLauncher();
+            return QStringLiteral("ok %1 %2")
+                .arg(browser.IsRunning() ? 1 : 0)
+                .arg(browser.IsLinked() ? 1 : 0);
+        }
+        if (command == "voicepanel")
+            return VoicePanel(line.section(' ', 1, 1), line.section(' ', 2));
+        if (command == "videopanel")
+            return VideoPanel(line.section(' ', 1, 1), line.section(' ', 2));
         if (command == "lastfont")
             return QStringLiteral("ok %1 %2 %3")
                 .arg(m_messenger.watch.instants)
@@ -206,14 +229,10 @@ private:
             QTest::keyClick(window->InputBox(), Qt::Key_Return);
             return QStringLiteral("ok");
         }
-        if (command == "click") {
-            // The user types the text and clicks the send button.
+        if (command == "keys") {
+            // The user types the text without sending it (the send button may follow).
             window->InputBox()->setFocus();
             TypeText(window->InputBox(), UnescapeLine(rest2));
-            CHoverButton* send = window->Button(CChattingDlg::kSend);
-            if (!send || !send->isVisible() || !send->isEnabled())
-                return QStringLiteral("err the send button cannot be clicked");
-            QTest::mouseClick(send, Qt::LeftButton, Qt::NoModifier, send->rect().center());
             return QStringLiteral("ok");
         }
         if (command == "view")
@@ -230,8 +249,193 @@ private:
             window->close();
             return QStringLiteral("ok");
         }
+        if (command == "click")
+            return ClickButton(*window, line.section(' ', 2, 2), line.section(' ', 3));
+        if (command == "word")
+            return ClickWord(*window, line.section(' ', 2, 2).toUInt(), line.section(' ', 3, 3));
+        if (command == "drop")
+            return Drop(*window, line.section(' ', 2).split(' ', Qt::SkipEmptyParts));
+        if (command == "media")
+            return Media(*window);
+        if (command == "transfers")
+            return Transfers(*window);
+        if (command == "grabtransfer") {
+            const auto& items = window->FileTransferDlgs().Items();
+            if (items.empty())
+                return QStringLiteral("err no transfer");
+            return items.front()->grab().save(rest2) ? QStringLiteral("ok") : QStringLiteral("err not saved");
+        }
+        if (command == "canceltransfer") {
+            const auto& items = window->FileTransferDlgs().Items();
+            if (items.empty())
+                return QStringLiteral("err no transfer");
+            // The user's Esc on the transfer window.
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(items.front().get(), &esc);
+            return QStringLiteral("ok");
+        }
         (void)rest1;
         return QStringLiteral("err unknown command");
+    }
+
+    // A left click in the middle of a widget, as the mouse gives it.
+    static void Click(QWidget* widget, QPoint at = {-1, -1})
+    {
+        if (at.x() < 0)
+            at = widget->rect().center();
+        const QPointF local(at), global(widget->mapToGlobal(at));
+        QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &press);
+        QCoreApplication::sendEvent(widget, &release);
+    }
+
+    // Clicks a media button of the window (voice, video, file, ebs). A file button opens the file
+    // dialog, which gets the path typed in and accepted once it shows.
+    QString ClickButton(CChattingDlg& window, const QString& name, const QString& path)
+    {
+        const std::map<QString, CChattingDlg::ControlId> buttons = {{"send", CChattingDlg::kSend},
+                                                                    {"voice", CChattingDlg::kVoice},
+                                                                    {"video", CChattingDlg::kVideo},
+                                                                    {"file", CChattingDlg::kFile},
+                                                                    {"ebs", CChattingDlg::kEBS}};
+        const auto it = buttons.find(name);
+        if (it == buttons.end())
+            return QStringLiteral("err no button %1").arg(name);
+        CHoverButton* button = window.Button(it->second);
+        if (!button || !button->isEnabled() || !button->isVisible())
+            return QStringLiteral("err button not usable");
+        if (!path.isEmpty()) {
+            QTimer::singleShot(200, this, [path] {
+                for (QWidget* w : QApplication::topLevelWidgets()) {
+                    auto* dialog = qobject_cast<QFileDialog*>(w);
+                    if (!dialog || !dialog->isVisible())
+                        continue;
+                    if (auto* edit = dialog->findChild<QLineEdit*>()) {
+                        edit->setText(path);
+                        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                        QCoreApplication::sendEvent(edit, &enter);
+                    }
+                }
+            });
+        }
+        Click(button);
+        return QStringLiteral("ok");
+    }
+
+    // Clicks the word (수락, 거절 or 취소) of the newest notice of that link kind.
+    QString ClickWord(CChattingDlg& window, std::uint32_t kind, const QString& word)
+    {
+        const std::map<QString, int> actions = {
+            {QStringLiteral("수락"), 0}, {QStringLiteral("거절"), 1}, {QStringLiteral("취소"), 2}};
+        if (!actions.count(word))
+            return QStringLiteral("err no such word");
+        CChatView* view = window.ChatView();
+        QTextDocument* document = view->document();
+        int found = -1;
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                const QString href = fragment.charFormat().anchorHref();
+                if (!href.startsWith(QStringLiteral("talvora-link:")) || fragment.text() != word)
+                    continue;
+                const CLinkInfo* link = view->FindLink(href.section(':', 1).section('/', 0, 0).toUInt());
+                if (link && link->kind == kind)
+                    found = fragment.position() + 1;
+            }
+        }
+        if (found < 0)
+            return QStringLiteral("err no word");
+        QTextCursor cursor(document);
+        cursor.setPosition(found);
+        view->setTextCursor(cursor);
+        view->ensureCursorVisible();
+        Click(view->viewport(), view->cursorRect(cursor).center());
+        return QStringLiteral("ok");
+    }
+
+    // Drops files on the window's conversation view, as a file manager does.
+    QString Drop(CChattingDlg& window, const QStringList& paths)
+    {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString& path : paths)
+            urls << QUrl::fromLocalFile(path);
+        data.setUrls(urls);
+        QWidget* target = window.ChatView()->viewport();
+        const QPointF at = target->rect().center();
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &drop);
+        return QStringLiteral("ok");
+    }
+
+    // "audio video ebs": the window's media state (1 or 0 each) and whether it owns each panel.
+    QString Media(CChattingDlg& window)
+    {
+        CSessionControl* s = Sessions();
+        return QStringLiteral("ok %1 %2 %3 %4")
+            .arg(window.IsAudioOn() ? 1 : 0)
+            .arg(s->OwnsAudioChat(window, 0) ? 1 : 0)
+            .arg(s->OwnsVideoChat(window, 0) ? 1 : 0)
+            .arg(window.IsEBSOn() ? 1 : 0);
+    }
+
+    // One entry per transfer window: "key:ended:bytes:name", and the received paths.
+    static QString Transfers(CChattingDlg& window)
+    {
+        QStringList entries;
+        for (const auto& dlg : window.FileTransferDlgs().Items()) {
+            entries << QStringLiteral("%1:%2:%3:%4")
+                           .arg(dlg->Key())
+                           .arg(dlg->Transfer().IsEnded() ? 1 : 0)
+                           .arg(dlg->Transfer().BytesDone())
+                           .arg(dlg->FileNameText());
+        }
+        return QStringLiteral("ok ") + entries.join(',');
+    }
+
+    // "none", or the voice panel's state and port; "grab PATH" saves its picture, "exit" clicks Exit.
+    QString VoicePanel(const QString& what, const QString& path)
+    {
+        CAudioChatDlg* panel = Sessions() ? Sessions()->AudioChatDlg() : nullptr;
+        if (!panel)
+            return QStringLiteral("ok none");
+        if (what == "grab")
+            return panel->window()->grab().save(path) ? QStringLiteral("ok")
+                                                      : QStringLiteral("err not saved");
+        if (what == "exit") {
+            Click(panel->ExitButton());
+            return QStringLiteral("ok");
+        }
+        return QStringLiteral("ok %1 %2").arg(panel->State()).arg(panel->AudioPort());
+    }
+
+    // "none", or "open sliding w h"; "grab PATH" saves the panel, "peer PATH" the peer's picture,
+    // "own PATH" the own camera's, "close" presses the close box.
+    QString VideoPanel(const QString& what, const QString& path)
+    {
+        CVideoChatDlg* panel = Sessions() ? Sessions()->VideoChatDlg() : nullptr;
+        if (!panel)
+            return QStringLiteral("ok none");
+        if (what == "grab")
+            return panel->grab().save(path) ? QStringLiteral("ok") : QStringLiteral("err not saved");
+        if (what == "peer")
+            return !panel->PeerImage().isNull() && panel->PeerImage().save(path)
+                       ? QStringLiteral("ok")
+                       : QStringLiteral("err no picture");
+        if (what == "own")
+            return !panel->Preview()->Image().isNull() && panel->Preview()->Image().save(path)
+                       ? QStringLiteral("ok")
+                       : QStringLiteral("err no picture");
+        if (what == "close") {
+            panel->close();
+            return QStringLiteral("ok");
+        }
+        return QStringLiteral("ok open %1").arg(panel->IsSliding() ? 1 : 0);
     }
 
     // Sends count texts one after the other, each when the answer to the last has come, and answers with
@@ -424,6 +628,7 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    InstallQtTranslation(app);
 
     CMessengerDlg::Services services;
     services.links = CreateNetLinkFactory();

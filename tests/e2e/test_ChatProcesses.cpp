@@ -118,7 +118,8 @@ TEST_F(ChatProcesses, DoubleClickOpensAChatEnterAndTheSendButtonSend)
     ASSERT_TRUE(two->ViewShows(conf, typed)) << two->View(conf).toStdString();
 
     const QString clicked = QStringLiteral("버튼으로 보냅니다");
-    ASSERT_EQ(one->Ask("click " + conf + " " + clicked), "");
+    ASSERT_EQ(one->Ask("keys " + conf + " " + clicked), "");
+    ASSERT_EQ(one->Ask("click " + conf + " send"), "");
     ASSERT_TRUE(two->ViewShows(conf, clicked)) << two->View(conf).toStdString();
     EXPECT_TRUE(one->View(conf).contains(typed) && one->View(conf).contains(clicked));
 }

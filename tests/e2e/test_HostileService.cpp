@@ -125,11 +125,18 @@ public:
     }
     uint16_t HttpPort() const { return m_http; }
     int LogIns() const { return m_logIns; }
+    // Until now every log-in was kept; this ends the kept link, and the next three log-ins are ruined.
+    void BeginRuin() { m_ruin = true; }
 
 private:
     void Run()
     {
         while (!m_stop) {
+            if (m_ruin && m_ruined < 0 && m_kept >= 0) {
+                m_ruined = 0;
+                ::close(m_kept);
+                m_kept = -1;
+            }
             pollfd p[3] = {
                 {m_listeners[0], POLLIN, 0}, {m_listeners[1], POLLIN, 0}, {m_listeners[2], POLLIN, 0}};
             if (::poll(p, 3, 100) <= 0)
@@ -191,9 +198,9 @@ private:
             return;
         }
         SendAll(fd, Header(2, 0, 0)); // log-in accepted
-        if (m_logIns >= 3) {
-            // Behaves from now on: the link stays.
-            ++m_logIns;
+        ++m_logIns;
+        if (m_ruined < 0 || m_ruined >= 3) {
+            // Behaves: the link stays.
             if (m_kept >= 0)
                 ::close(m_kept);
             m_kept = fd;
@@ -206,7 +213,7 @@ private:
             while (::recv(fd, buffer, sizeof buffer, 0) > 0) {
             }
         });
-        switch (m_logIns++) {
+        switch (m_ruined++) {
         case 0:
             SendAll(fd, HugeGroupList() + Garbage() + Header(19, 0, 0x7FFFFFF0));
             break;
@@ -266,6 +273,8 @@ private:
     int m_kept = -1;
     std::vector<int> m_prLinks;
     std::atomic<int> m_logIns{0};
+    std::atomic<bool> m_ruin{false};
+    int m_ruined = -1; // the service thread's count of ruined links, -1 before BeginRuin
     std::atomic<bool> m_stop{false};
     std::mt19937 m_rng{20270103};
     std::thread m_thread;
@@ -277,12 +286,13 @@ TEST(HostileService, TheMessengerStaysUpAnswersAndLogsInAgainAfterEveryRuinedLin
     HostileService service;
     e2e::ChatUser user(IMDRIVER_BIN, "demo1", dir.filePath("demo1"), service.HttpPort());
     ASSERT_TRUE(user.Start()) << user.Log().toStdString();
-    // Three ruined links, and the fourth log-in stays.
-    ASSERT_TRUE(e2e::WaitFor([&] { return service.LogIns() >= 4; }, 120000)) << user.Log().toStdString();
+    service.BeginRuin();
+    // The kept link ends, three ruined links follow, and the fifth log-in stays.
+    ASSERT_TRUE(e2e::WaitFor([&] { return service.LogIns() >= 5; }, 120000)) << user.Log().toStdString();
     ASSERT_TRUE(e2e::WaitFor([&] { return user.Ask("status") == "2"; }, 60000)) << user.Log().toStdString();
     // The user's own commands are still answered: the window was never stuck.
     EXPECT_EQ(user.Ask("windows"), "");
-    EXPECT_GE(user.Log().count("Receive --> CSS Ack login"), 4);
+    EXPECT_GE(user.Log().count("Receive --> CSS Ack login"), 5);
     // The huge list was taken whole, before the garbage and the ruined length that follow it.
     EXPECT_TRUE(user.Log().contains("PRFavoriteGroupListResponse listSize: 100000"))
         << user.Log().toStdString();

@@ -543,3 +543,40 @@ TEST(CH261Codec, PacketsThatArriveOutOfOrderAreJoinedInSequenceOrder)
 }
 
 } // namespace
+
+namespace {
+
+// A packet the decoder never takes (a keep-alive byte, a GOB number above 12) still counts in the
+// sequence order: the packets after it are not held back waiting for it.
+TEST(CH261Codec, PacketsItDoesNotDecodeLeaveNoGapToWaitFor)
+{
+    const auto frames = ForeignH261::EncodeFrames(2);
+    ASSERT_EQ(frames.size(), 2u);
+    const std::vector<std::vector<uint8_t>> skipped = {{0}, {0x00, 0xE0, 0x00, 0x00, 0x00}}; // GOBN 14
+    for (const auto& odd : skipped) {
+        SCOPED_TRACE(odd.size());
+        RecordingWindow screen;
+        CRTPManager manager(nullptr, &screen, nullptr, ST_VIDEO_CALL, 10, 4);
+        CH261Codec rx(&manager, CMediaCodec::kDecoder, ST_VIDEO_CALL, nullptr, &screen, nullptr, 10, "");
+        rx.Open(manager);
+        CRTPFrame frame(2048);
+        std::uint16_t sequence = 1;
+        const auto send = [&](const std::vector<uint8_t>& payload, bool marker) {
+            frame.SetSequenceNumber(sequence++);
+            frame.SetMarker(marker);
+            int used = 0;
+            return rx.Write(payload.data(), static_cast<int>(payload.size()), frame, used);
+        };
+        for (std::size_t picture = 0; picture < frames.size(); ++picture) {
+            const auto packets = ForeignH261::CutLikeMuxer(frames[picture], 1024);
+            for (std::size_t i = 0; i < packets.size(); ++i)
+                EXPECT_TRUE(send(packets[i], i + 1 == packets.size()));
+            EXPECT_EQ(screen.Count(), picture + 1) << "shown as soon as its marker came";
+            if (picture == 0) {
+                EXPECT_EQ(send(odd, false), odd.size() <= 3);
+            }
+        }
+    }
+}
+
+} // namespace

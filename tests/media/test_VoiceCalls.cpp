@@ -157,7 +157,7 @@ std::vector<std::int16_t> VoiceCallTest::CallWith(const std::vector<std::int16_t
     return ReadWav(dir / "b_out.wav");
 }
 
-// Half a second of delay bounds the engine: 60 ms packets, 50 ms jitter, 60 ms player. A
+// Half a second of delay bounds the engine: 60 ms packets, 50 ms jitter, 90 ms player. A
 // thread-sanitizer build runs too slowly to keep real time, so only the content is checked.
 constexpr int kMaxLag = kSanitizedThreads ? 12000 : 4000;
 

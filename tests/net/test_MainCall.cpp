@@ -251,4 +251,35 @@ TEST_F(MainCallTest, DisconnectWhileTheThreadIsBlockedReturnsPromptlyAndDiscards
     EXPECT_EQ(call.SendStatus(CSSStatusMsg()), 0);
 }
 
+// Messages are handled as they come off the receive thread's queue, so a handler may end the link
+// while its message is being delivered: the rest of that link is never delivered, and the link can be
+// made again at once.
+TEST(MainCallInHandler, AHandlerThatDisconnectsEndsTheLinkSafely)
+{
+    EnsureApplication();
+    LoopbackServer server;
+    struct Ending : RecordingCSSHandler
+    {
+        CMainCall* call = nullptr;
+        void OnCSSAckLogin() override
+        {
+            RecordingCSSHandler::OnCSSAckLogin();
+            EXPECT_EQ(call->Disconnect(), 1);
+        }
+    } handler;
+    CMainCall call(&handler);
+    handler.call = &call;
+    call.SetServerIP(0x7F000001);
+    call.SetServerPort(server.Port());
+    ASSERT_EQ(call.CSSConnect(MakeLogin()), 1);
+    ASSERT_TRUE(server.Accept());
+    ASSERT_EQ(server.Read(180).size(), 180u);
+    server.Send(Cat({Message(2, {}), Message(71, Hex("00 00 00 02"))}), false);
+    ASSERT_TRUE(SpinUntil([&] { return !handler.events.empty(); }));
+    SpinFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(handler.events, std::vector<std::string>{"OnCSSAckLogin"});
+    EXPECT_FALSE(call.IsConnected());
+    EXPECT_EQ(call.SendStatus(CSSStatusMsg()), 0);
+}
+
 } // namespace
