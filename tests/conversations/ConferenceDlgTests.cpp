@@ -38,16 +38,20 @@ protected:
     FakeConferenceHost& H(const std::string& id) { return board.Get(id).host; }
     QString View(const std::string& id) { return W(id)->ChatView()->toPlainText(); }
 
-    // me01 opens with kim01, then adds lee02 through the invite button and the picker.
+    // me01 opens with kim01, then adds lee02 through the invite button and the picker. Done once
+    // lee02's entry invitation of kim01 has ended at every window, so that no window is locked.
     void ThreeInConference()
     {
         board.Open("me01", "kim01");
-        ASSERT_TRUE(SpinUntil(
-            [&] { return W("me01")->GetUserCount() == 2 && W("me01")->TextRelay().LinkCount() == 1; }));
+        ASSERT_TRUE(SpinUntil([&] {
+            return W("me01")->GetUserCount() == 2 && W("me01")->TextRelay().LinkCount() == 1 &&
+                   board.InvitationsSettled("kim01");
+        }));
         Pick("me01", "lee02");
         ASSERT_TRUE(SpinUntil([&] {
             return W("me01")->GetUserCount() == 3 && W("lee02") && W("lee02")->GetUserCount() == 3 &&
-                   W("kim01")->GetUserCount() == 3 && W("lee02")->TextRelay().LinkCount() == 1;
+                   W("kim01")->GetUserCount() == 3 && W("lee02")->TextRelay().LinkCount() == 1 &&
+                   board.InvitationsSettled("lee02");
         }));
     }
 
@@ -258,10 +262,8 @@ TEST_F(ConferenceTest, FivePeopleInviteNoMore)
     for (const char* id : {"park03", "choi05"}) {
         Pick("me01", id);
         const int count = W("me01")->GetUserCount() + 1;
-        ASSERT_TRUE(SpinUntil([&] {
-            return W("me01")->GetUserCount() == count &&
-                   W("me01")->InviteLockState() == CConferenceDlg::kLockFree;
-        }));
+        ASSERT_TRUE(
+            SpinUntil([&] { return W("me01")->GetUserCount() == count && board.InvitationsSettled(id); }));
     }
     QTest::mouseClick(W("me01")->Button(CConferenceDlg::kInvite), Qt::LeftButton);
     auto* box = W("me01")->findChild<QMessageBox*>();

@@ -4,21 +4,25 @@
 
 #include "common/Cp949.h"
 #include "conversations/CChatView.h"
+#include "conversations/CConfTextCodec.h"
 #include "conversations/CConferenceDlg.h"
 #include "conversations/IConferenceHost.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>
+#include <QObject>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 class ConferenceSwitchboard;
@@ -170,6 +174,13 @@ public:
     {
         FakeConferenceHost host;
         std::unique_ptr<CConferenceDlg> window;
+        // The invitation marks this user's window received: caller ID and mark type, in order.
+        std::vector<std::pair<std::string, std::uint32_t>> marks;
+
+        int MarksFrom(const std::string& caller, std::uint32_t type) const
+        {
+            return static_cast<int>(std::count(marks.begin(), marks.end(), std::pair{caller, type}));
+        }
     };
 
     ~ConferenceSwitchboard()
@@ -209,8 +220,33 @@ public:
         User& u = Get(id);
         CClientInfo party = Get(partyID).host.me;
         u.window = std::make_unique<CConferenceDlg>(u.host, party, false);
+        Watch(u);
         u.window->OnInitDialog();
         return *u.window;
+    }
+
+    // Every invitation a member has made is over everywhere: each other window has received the
+    // member's end mark for each of its entry invitations, and no window is locked. A mark travels
+    // over the text links, later than the answers the switchboard hands on at once.
+    bool InvitationsSettled(const std::string& newcomer) const
+    {
+        const User& n = *m_users.at(newcomer);
+        int entries = 0;
+        for (const auto& m : n.host.messages) {
+            entries += m.kind == "INV" && m.inviteType == 3;
+        }
+        for (const auto& [id, user] : m_users) {
+            if (!user->window) {
+                continue;
+            }
+            if (user->window->InviteLockState() != CConferenceDlg::kLockFree) {
+                return false;
+            }
+            if (id != newcomer && user->MarksFrom(newcomer, CConfTextCodec::kInviteEnd) < entries) {
+                return false;
+            }
+        }
+        return true;
     }
 
     // The user closes the window: the core drops it.
@@ -263,6 +299,7 @@ private:
         if (kind == "INV") {
             if (!u.window && record.m_nInviteType != 3) {
                 u.window = std::make_unique<CConferenceDlg>(u.host, record, true);
+                Watch(u);
                 u.window->OnInitDialog();
             }
             if (u.window) {
@@ -277,6 +314,17 @@ private:
         } else if (kind == "BYE") {
             u.window->SetHandleBye(record.GetID());
         }
+    }
+
+    static void Watch(User& u)
+    {
+        QObject::connect(&u.window->TextRelay(), &CConfTextRelay::FrameReceived, u.window.get(),
+                         [&u](const CSSConfTextMsg& msg) {
+                             const std::uint32_t type = msg.GetMsgType();
+                             if (type == CConfTextCodec::kInviting || type == CConfTextCodec::kInviteEnd) {
+                                 u.marks.emplace_back(msg.GetCallerID(), type);
+                             }
+                         });
     }
 
     QObject m_context; // deliveries still queued die with the switchboard
