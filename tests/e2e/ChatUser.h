@@ -90,6 +90,9 @@ public:
         return answer.startsWith("ok") ? answer.mid(3) : answer;
     }
 
+    // The process, for reading its memory use.
+    qint64 Pid() const { return m_process ? m_process->processId() : 0; }
+
     // Waits until the contact shows online in this user's list.
     bool SeesOnline(const QString& id) { return SeesStatus(id, 2); }
 
