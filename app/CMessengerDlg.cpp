@@ -47,6 +47,7 @@ CMessengerDlg::CMessengerDlg(const QStringList& argv, Services services, QWidget
     connect(&m_blink, &QTimer::timeout, this, &CMessengerDlg::OnBlinkTick);
     BuildMenus();
     ConnectCore();
+    ConnectOptions();
 }
 
 CMessengerDlg::~CMessengerDlg()
@@ -85,6 +86,7 @@ bool CMessengerDlg::OnInitDialog(int& exitCode)
     if (!m_core->ActivityHook())
         m_core->SetActivityHook(std::make_unique<CActivityHook>());
     m_core->ActivityHook()->RegisterWindow(this);
+    CheckSoundDevices();
     exitCode = 0;
     return true;
 }

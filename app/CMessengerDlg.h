@@ -3,6 +3,7 @@
 #include "app/CClientCore.h"
 #include "app/CCommandLine.h"
 #include "app/CLogInDlg.h"
+#include "app/CSoundDeviceNames.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -14,6 +15,8 @@
 
 class CBuddyPanelDlg;
 class CMainMenu;
+class CMyPropertySheet;
+class COptionsDlg;
 class CPrFlows;
 class CSessionControl;
 class QAction;
@@ -66,9 +69,17 @@ public:
     void OnPanelCommand(int id) { OnCommand(id); }
     // The contact panel's request for a session with a contact (its double click).
     void OnStartSession(int sessionType, const CClientInfo& contact);
-    // The settings dialog and the audio tuning wizard (CMessengerDlgOptions.cpp).
+    // The options dialog, the audio tuning wizard and the sound devices (CMessengerDlgOptions.cpp).
     void OnOptions();
     void OnAudioTuningWizard();
+    // flag 1: asked for by the user (the saved names are preselected); 0: the devices did not check out.
+    void RunAudioWizard(int flag);
+    void SaveSoundDevices(const QString& soundDeviceID, const QString& sysSoundDeviceID);
+    // The start-up check: the wizard runs when the saved devices do not answer.
+    void CheckSoundDevices();
+    void SetAudioDevices(CAudioDevices devices) { m_audioDevices = std::move(devices); }
+    COptionsDlg* OptionsDlg() const;
+    CMyPropertySheet* AudioWizard() const;
 
     // Read by the panels and by tests.
     CLogInDlg* LogInDlg() const { return m_pLogInDlg; }
@@ -140,6 +151,8 @@ private:
     void OnBlinkTick();
     CBuddyPanelDlg* Panel() const;
     QWidget* centralArea();
+    void ConnectOptions();
+    void ApplyOptions(const COptionsDlg& dlg);
 
     std::unique_ptr<CClientCore> m_core;
     std::function<QWidget*(CMessengerDlg*)> m_createBuddyPanel;
@@ -164,4 +177,8 @@ private:
     bool m_bDestroyed = false;
     bool m_bEnding = false;
     int m_nVersionExitCode = 1;
+
+    CAudioDevices m_audioDevices = CAudioDevices::System();
+    QPointer<COptionsDlg> m_pOptionsDlg;
+    QPointer<CMyPropertySheet> m_pAudioWizard;
 };

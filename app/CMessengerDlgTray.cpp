@@ -83,8 +83,6 @@ void CMessengerDlg::BuildMenus()
     connect(m_pMenu, &CMainMenu::MoveToGroup, this, &CMessengerDlg::OnMoveToGroup);
     // The move-to-group items follow the groups the contact panel shows when the menu opens.
     connect(m_pMenu->Pop(CMainMenu::PopUpMenu), &QMenu::aboutToShow, this, &CMessengerDlg::RefreshGroupMenu);
-    // The conference window is not reachable from here yet.
-    SetUnavailable(32780);
 }
 
 void CMessengerDlg::SetUnavailable(int id, bool unavailable)

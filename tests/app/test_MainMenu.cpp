@@ -295,7 +295,7 @@ TEST_P(MenuStates, FollowTheSelection)
         EXPECT_EQ(Enabled(action, id), c.sessions) << id;
         EXPECT_EQ(Enabled(contact, id), c.sessions) << id;
     }
-    EXPECT_FALSE(Enabled(action, 32780)) << "the conference window is not reachable yet";
+    EXPECT_EQ(Enabled(action, 32780), c.sessions);
     EXPECT_EQ(Enabled(action, 32805), c.contactItems);
     EXPECT_EQ(EnabledAt(Menus().Bar(CMainMenu::ToolsMenu), 1), c.contactItems);
     for (int id : {32805, 32784, 32833, 32806})
@@ -608,6 +608,21 @@ TEST_F(MainMenu, AboutBoxFromTheHelpMenuAndTheTrayMenu)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(m_dlg->findChild<CAboutDlg*>(), nullptr);
     }
+}
+
+TEST_F(MainMenu, ImagesStayWhileAnyMainWindowLives)
+{
+    QAction* add = Menus().Action(32791);
+    emit Menus().Bar(CMainMenu::ToolsMenu)->aboutToShow();
+    ASSERT_FALSE(add->icon().isNull());
+    {
+        LinkScript script;
+        CMessengerDlg::Services services;
+        services.links = std::make_unique<FakeLinkFactory>(script);
+        CMessengerDlg second(QStringList{"Talvora"}, std::move(services));
+    }
+    emit Menus().Bar(CMainMenu::ToolsMenu)->aboutToShow();
+    EXPECT_FALSE(add->icon().isNull()) << "another window's end took the images";
 }
 
 // A picture of each menu for the screenshot tour, as it shows for a selected online contact.

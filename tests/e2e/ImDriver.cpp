@@ -26,6 +26,7 @@
 #include "conversations/CVideoChatDlg.h"
 #include "net/CSSInstantMsg.h"
 #include "tests/app/ForwardingHandlers.h"
+#include "tests/e2e/ConferenceDriver.h"
 #include "tests/e2e/LineEscape.h"
 #include "tests/e2e/MenuCommands.h"
 #include "ui/CHoverButton.h"
@@ -158,6 +159,8 @@ private:
         const QString arg1 = line.section(' ', 1, 1);
         const QString rest1 = line.section(' ', 1);
         const QString rest2 = line.section(' ', 2);
+        if (const QString conference = e2e::ConferenceDriver(m_messenger).Run(line); !conference.isNull())
+            return conference;
         if (command == "status")
             return QStringLiteral("ok %1").arg(m_messenger.MyStatus());
         if (command == "contact")
