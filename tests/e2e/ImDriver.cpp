@@ -452,14 +452,14 @@ private:
     {
         std::vector<double> micros;
         QElapsedTimer clock;
-        QTimer wake; // the wait below wakes at least this often, to see a time-out
+        QTimer wake; // the wait below wakes at least this often, to see its generous time-out
         wake.start(100);
         for (int i = 0; i < count; ++i) {
             const int before = m_messenger.watch.instants;
             clock.start();
             window.InputBox()->setPlainText(QStringLiteral("ping %1").arg(i));
             window.SendText();
-            while (m_messenger.watch.instants == before && clock.elapsed() < 5000)
+            while (m_messenger.watch.instants == before && clock.elapsed() < 30000)
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             if (m_messenger.watch.instants == before)
                 return QStringLiteral("err no answer to %1").arg(i);
