@@ -4,6 +4,7 @@
 #include "app/CActivityHook.h"
 #include "app/CAppSettings.h"
 #include "app/CCapabilityProbe.h"
+#include "app/CConferenceHost.h"
 #include "app/CLocalMachine.h"
 #include "app/CPasswordStore.h"
 #include "app/CPrFlows.h"
@@ -13,6 +14,8 @@
 #include "common/Cp949.h"
 #include "contacts/CBuddyPanelDlg.h"
 #include "net/CByteStream.h"
+
+#include <algorithm>
 
 #include <arpa/inet.h>
 
@@ -73,7 +76,10 @@ void CClientCore::CreatePrFlows()
     };
     host.nextSequence = [this] { return NextPRSequence(); };
     host.myStatus = [this] { return m_nMyStatus; };
-    host.isAudioOrConfOpen = [] { return false; }; // the voice and conference windows are not built yet
+    // Asked without closing a conference that holds only the user (its invite picker may be open).
+    host.isAudioOrConfOpen = [this] {
+        return m_pSessions && (m_pSessions->AudioChatDlg() || m_pSessions->Conference().Window());
+    };
     m_pPrFlows = std::make_unique<CPrFlows>(nullptr, std::move(host));
     m_pPrFlows->SetStatePollPeriod(TimerPeriod(kTimerStatePoll));
     m_pPrFlows->SetPasswordStore(m_services.passwords.get());
@@ -141,7 +147,12 @@ void CClientCore::SetDefaultPopupCheck(int check)
 void CClientCore::SetAutoAway(int enabled, int minutes)
 {
     m_bWaitTimeCheck = enabled;
-    m_nWaitTime = minutes;
+    m_nWaitTime = std::clamp(minutes, 1, 500);
+    // A change applies at once while logged in: the timer restarts with the new delay, or stops.
+    if (enabled)
+        StartAutoAway(1);
+    else
+        StopAutoAway(0);
 }
 
 QString CClientCore::WebHost() const

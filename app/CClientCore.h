@@ -100,7 +100,8 @@ public:
     // The activity watch for auto-away (the core owns it).
     void SetActivityHook(std::unique_ptr<CActivityHook> hook);
     CActivityHook* ActivityHook() const { return m_pHook.get(); }
-    // Settings read at start-up: the popup option and auto-away.
+    // The popup option and auto-away (minutes 1 to 500), from the settings at start-up and from the
+    // options dialog; a change applies at once.
     void SetDefaultPopupCheck(int check);
     void SetAutoAway(int enabled, int minutes);
 

@@ -30,6 +30,11 @@ std::string DefaultRouteInterface()
 
 std::string GetLocalIPText()
 {
+    // Test and demo equipment: several messengers on one machine, each on a loopback address of its own.
+    const QByteArray given = qgetenv("TALVORA_LOCAL_IP");
+    in_addr parsed{};
+    if (!given.isEmpty() && inet_pton(AF_INET, given.constData(), &parsed) == 1)
+        return given.toStdString();
     // The address of the default route's interface; without a default route, the first non-loopback one.
     const std::string route = DefaultRouteInterface();
     std::string first;

@@ -2,6 +2,8 @@
 
 #include "common/Cp949.h"
 #include "ui/CIconMenu.h"
+#include "ui/CImageList.h"
+#include "ui/CMenuImageInfo.h"
 
 #include <QAction>
 #include <QMenuBar>
@@ -64,9 +66,39 @@ bool SortsBefore(const std::pair<std::string, QString>& a, const std::pair<std::
 
 } // namespace
 
-CMainMenu::CMainMenu(QMenuBar* bar, QWidget* owner) : QObject(owner)
+// The two strips and the seventeen records registered with the icon menu; they leave the registry with
+// the last main menu, since it holds their addresses.
+struct CMainMenu::Images
 {
-    BuildImages();
+    Images()
+    {
+        commandImages.Create(kCommandBitmap, 16, 16, kCommandMask);
+        statusImages.Create(kStatusBitmap, 16, 16, kStatusMask);
+        records.reserve(std::size(kImageRecords));
+        for (const ImageRecord& r : kImageRecords)
+            records.emplace_back(r.command, r.status ? &statusImages : &commandImages, r.index);
+        CIconMenu::AddImageInfo(records.data(), static_cast<int>(records.size()));
+    }
+    ~Images() { CIconMenu::RemoveAllImageInfo(); }
+
+    CImageList commandImages;
+    CImageList statusImages;
+    std::vector<CMenuImageInfo> records;
+};
+
+std::shared_ptr<CMainMenu::Images> CMainMenu::SharedImages()
+{
+    static std::weak_ptr<Images> shared;
+    std::shared_ptr<Images> images = shared.lock();
+    if (!images) {
+        images = std::make_shared<Images>();
+        shared = images;
+    }
+    return images;
+}
+
+CMainMenu::CMainMenu(QMenuBar* bar, QWidget* owner) : QObject(owner), m_pImages(SharedImages())
+{
     BuildBar(bar);
     BuildPopups(owner);
     for (QMenu* menu : m_bar)
@@ -76,16 +108,6 @@ CMainMenu::CMainMenu(QMenuBar* bar, QWidget* owner) : QObject(owner)
 }
 
 CMainMenu::~CMainMenu() = default;
-
-void CMainMenu::BuildImages()
-{
-    m_commandImages.Create(kCommandBitmap, 16, 16, kCommandMask);
-    m_statusImages.Create(kStatusBitmap, 16, 16, kStatusMask);
-    m_images.reserve(std::size(kImageRecords));
-    for (const ImageRecord& r : kImageRecords)
-        m_images.emplace_back(r.command, r.status ? &m_statusImages : &m_commandImages, r.index);
-    CIconMenu::AddImageInfo(m_images.data(), static_cast<int>(m_images.size()));
-}
 
 CIconMenu* CMainMenu::NewMenu(const QString& title, QWidget* parent)
 {

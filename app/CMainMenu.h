@@ -1,8 +1,5 @@
 #pragma once
 
-#include "ui/CImageList.h"
-#include "ui/CMenuImageInfo.h"
-
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -84,7 +81,9 @@ signals:
     void MoveToGroup(int command);
 
 private:
-    void BuildImages();
+    // The program-wide image lists and records, shared by every main menu alive.
+    struct Images;
+    static std::shared_ptr<Images> SharedImages();
     void BuildBar(QMenuBar* bar);
     void BuildPopups(QWidget* owner);
     QMenu* AddStatusMenu(QMenu* parent);
@@ -92,9 +91,7 @@ private:
     QAction* Add(QMenu* menu, int commandId, const char* text);
     void Track(QAction* action, int commandId);
 
-    CImageList m_commandImages;
-    CImageList m_statusImages;
-    std::vector<CMenuImageInfo> m_images;
+    std::shared_ptr<Images> m_pImages;
     QMenu* m_bar[BarMenuCount] = {};
     QMenu* m_popup[PopupCount] = {};
     QPointer<QMenu> m_pMoveToGroup;

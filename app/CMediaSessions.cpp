@@ -1,6 +1,7 @@
 #include "app/CMediaSessions.h"
 
 #include "app/CMessageBoxes.h"
+#include "app/CSoundDeviceNames.h"
 #include "common/CRegSettings.h"
 #include "common/CUserInfo.h"
 #include "common/WriteLog.h"
@@ -105,11 +106,12 @@ int CMediaSessions::CreateAudioMixer(int& created)
     std::unique_ptr<CAudioMixer> mixer = m_mixerFactory ? m_mixerFactory() : nullptr;
     if (!mixer || mixer->EnumMixers() == 0)
         return 0;
-    if (!m_strSoundDeviceID.empty()) {
-        mixer->UnmuteSpeakers(m_strSoundDeviceID);
-        mixer->MuteMicPlayback(m_strSoundDeviceID);
-        mixer->SelectMicRecording(m_strSoundDeviceID);
-        mixer->MicPlaybackOff(m_strSoundDeviceID);
+    const std::string name = MixerName(*mixer);
+    if (!name.empty()) {
+        mixer->UnmuteSpeakers(name);
+        mixer->MuteMicPlayback(name);
+        mixer->SelectMicRecording(name);
+        mixer->MicPlaybackOff(name);
     } else {
         mixer->UnmuteSpeakersByIndex(0);
         mixer->MuteMicPlaybackByIndex(0);
@@ -121,6 +123,11 @@ int CMediaSessions::CreateAudioMixer(int& created)
     return 1;
 }
 
+std::string CMediaSessions::MixerName(const CAudioMixer& mixer) const
+{
+    return MixerNameForDevice(m_strSoundDeviceID, mixer);
+}
+
 void CMediaSessions::DeleteAudioMixer()
 {
     m_pAudioMixer.reset();
@@ -130,7 +137,7 @@ int CMediaSessions::GetMicVolume()
 {
     if (!m_pAudioMixer)
         return kMinVolume;
-    return ClampVolume(UseNamedMixer() ? m_pAudioMixer->GetMicVolume(m_strSoundDeviceID)
+    return ClampVolume(UseNamedMixer() ? m_pAudioMixer->GetMicVolume(MixerName(*m_pAudioMixer))
                                        : m_pAudioMixer->GetMicVolumeByIndex(0));
 }
 
@@ -138,7 +145,7 @@ int CMediaSessions::GetWaveVolume()
 {
     if (!m_pAudioMixer)
         return kMinVolume;
-    return ClampVolume(UseNamedMixer() ? m_pAudioMixer->GetWaveVolume(m_strSoundDeviceID)
+    return ClampVolume(UseNamedMixer() ? m_pAudioMixer->GetWaveVolume(MixerName(*m_pAudioMixer))
                                        : m_pAudioMixer->GetWaveVolumeByIndex(0));
 }
 
@@ -146,7 +153,7 @@ int CMediaSessions::SetMicVolume(int volume)
 {
     if (m_pAudioMixer) {
         if (UseNamedMixer())
-            m_pAudioMixer->SetMicVolume(m_strSoundDeviceID, volume);
+            m_pAudioMixer->SetMicVolume(MixerName(*m_pAudioMixer), volume);
         else
             m_pAudioMixer->SetMicVolumeByIndex(0, volume);
     }
@@ -157,7 +164,7 @@ int CMediaSessions::SetWaveVolume(int volume)
 {
     if (m_pAudioMixer) {
         if (UseNamedMixer())
-            m_pAudioMixer->SetWaveVolume(m_strSoundDeviceID, volume);
+            m_pAudioMixer->SetWaveVolume(MixerName(*m_pAudioMixer), volume);
         else
             m_pAudioMixer->SetWaveVolumeByIndex(0, volume);
     }
@@ -174,15 +181,27 @@ int CMediaSessions::CreateAudioSession(int sessionType)
     return 1;
 }
 
+int CMediaSessions::OpenAudioSession(int& port)
+{
+    if (!m_pAudioSession)
+        return 0;
+    if (!m_pAudioSession->OpenSession(m_szLocalIP.c_str(), port)) {
+        WriteLog(this, "Init Create AudioSession failed from port:%d", port);
+        return 0;
+    }
+    return 1;
+}
+
 int CMediaSessions::InitAudioSession(int& port)
 {
     if (!m_pAudioSession)
         return 0;
     // A session that could not bind its ports carries nothing: no channels, and the caller is told.
-    if (!m_pAudioSession->OpenSession(m_szLocalIP.c_str(), port)) {
-        WriteLog(this, "Init Create AudioSession failed from port:%d", port);
+    // One opened beforehand (a conference announces its port first) keeps its ports.
+    if (!m_pAudioSession->GetSession() && !OpenAudioSession(port))
         return 0;
-    }
+    if (m_pAudioSession->GetReceiveChannel())
+        return 1; // its voice runs already
     WriteLog(this, "Init Create AudioSession port:%u", static_cast<unsigned>(port));
     CheckSoundDevice();
     m_pAudioSession->m_strSoundDevice = m_strSoundDeviceID;

@@ -66,6 +66,9 @@ public:
     int SetMicVolume(int volume) override;
     int SetWaveVolume(int volume) override;
     int CreateAudioSession(int sessionType) override;
+    // Binds the session's ports from port on (writing the port taken) before its voice starts, so
+    // that an invitation can announce them: 0 without a session or when no port was free.
+    int OpenAudioSession(int& port);
     int InitAudioSession(int& port) override;
     int AddAudioChatUser(const CUserInfo& user, int sessionType, int slot) override;
     int RemoveAudioChatUser(const CUserInfo& user, const std::string& id, int sessionType, int slot,
@@ -102,8 +105,13 @@ signals:
     void UMVideoCaptureReady(int connected);
 
 private:
-    // The mixer name for volumes: the configured device when the devices check out, else mixer 0.
-    bool UseNamedMixer() const { return m_bSoundDeviceOK && !m_strSoundDeviceID.empty(); }
+    // The mixer of the configured device's sound card (empty: mixer 0 serves).
+    std::string MixerName(const CAudioMixer& mixer) const;
+    // The mixer name for volumes: the configured device's card when the devices check out, else mixer 0.
+    bool UseNamedMixer() const
+    {
+        return m_bSoundDeviceOK && m_pAudioMixer && !MixerName(*m_pAudioMixer).empty();
+    }
 
     std::string m_szLocalIP;
     std::string m_strSoundDeviceID;

@@ -47,6 +47,7 @@ CMessengerDlg::CMessengerDlg(const QStringList& argv, Services services, QWidget
     connect(&m_blink, &QTimer::timeout, this, &CMessengerDlg::OnBlinkTick);
     BuildMenus();
     ConnectCore();
+    ConnectOptions();
 }
 
 CMessengerDlg::~CMessengerDlg()
@@ -69,6 +70,9 @@ void CMessengerDlg::ConnectCore()
 
 bool CMessengerDlg::OnInitDialog(int& exitCode)
 {
+    // Written before the version check: the updater it may start finds the install folder here, even on
+    // the very first start of an outdated copy.
+    CRegSettings().WriteString(reg::kAppPath, QCoreApplication::applicationDirPath() + '/');
     if (!CheckVersion()) {
         exitCode = m_nVersionExitCode;
         return false;
@@ -82,6 +86,7 @@ bool CMessengerDlg::OnInitDialog(int& exitCode)
     if (!m_core->ActivityHook())
         m_core->SetActivityHook(std::make_unique<CActivityHook>());
     m_core->ActivityHook()->RegisterWindow(this);
+    CheckSoundDevices();
     exitCode = 0;
     return true;
 }
@@ -94,8 +99,6 @@ void CMessengerDlg::MakeFolders()
     QDir().mkpath(data + QStringLiteral("ReceiveFile"));
     QDir().mkpath(data + QStringLiteral("DocSharedFile"));
     m_strReceiveFilePath = data + QStringLiteral("ReceiveFile/");
-    // The updater finds the install folder here.
-    CRegSettings().WriteString(reg::kAppPath, m_strProgramDir);
 }
 
 void CMessengerDlg::LoadSettings()

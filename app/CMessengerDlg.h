@@ -3,6 +3,7 @@
 #include "app/CClientCore.h"
 #include "app/CCommandLine.h"
 #include "app/CLogInDlg.h"
+#include "app/CSoundDeviceNames.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -14,6 +15,8 @@
 
 class CBuddyPanelDlg;
 class CMainMenu;
+class CMyPropertySheet;
+class COptionsDlg;
 class CPrFlows;
 class CSessionControl;
 class QAction;
@@ -66,9 +69,17 @@ public:
     void OnPanelCommand(int id) { OnCommand(id); }
     // The contact panel's request for a session with a contact (its double click).
     void OnStartSession(int sessionType, const CClientInfo& contact);
-    // The settings dialog and the audio tuning wizard (CMessengerDlgOptions.cpp).
+    // The options dialog, the audio tuning wizard and the sound devices (CMessengerDlgOptions.cpp).
     void OnOptions();
     void OnAudioTuningWizard();
+    // flag 1: asked for by the user (the saved names are preselected); 0: the devices did not check out.
+    void RunAudioWizard(int flag);
+    void SaveSoundDevices(const QString& soundDeviceID, const QString& sysSoundDeviceID);
+    // The start-up check: the wizard runs when the saved devices do not answer.
+    void CheckSoundDevices();
+    void SetAudioDevices(CAudioDevices devices) { m_audioDevices = std::move(devices); }
+    COptionsDlg* OptionsDlg() const;
+    CMyPropertySheet* AudioWizard() const;
 
     // Read by the panels and by tests.
     CLogInDlg* LogInDlg() const { return m_pLogInDlg; }
@@ -80,6 +91,9 @@ public:
     bool IsAlwaysOnTop() const { return m_bAlwaysOnTop != 0; }
     int GroupType() const { return m_nGroupType; }
     bool IsBlinking() const { return m_blink.isActive(); }
+    // What the tray shows (also kept where the desktop has no tray).
+    const QString& TrayTip() const { return m_strTrayTip; }
+    int TrayIconId() const { return m_nTrayIcon; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -100,6 +114,8 @@ private:
     void DeleteTrayIcon();
     void ShowMyStatus(int status);
     void CheckStatusMenu(int status);
+    // Exactly one status item checked: the one of the status shown.
+    void ShowStatusCheck(int status);
     void SetAlwaysOnTop(int flag);
     void SetGroupType(int value);
     void SetGroupTypeMenu(int value);
@@ -135,6 +151,8 @@ private:
     void OnBlinkTick();
     CBuddyPanelDlg* Panel() const;
     QWidget* centralArea();
+    void ConnectOptions();
+    void ApplyOptions(const COptionsDlg& dlg);
 
     std::unique_ptr<CClientCore> m_core;
     std::function<QWidget*(CMessengerDlg*)> m_createBuddyPanel;
@@ -153,8 +171,14 @@ private:
     QString m_strProgramDir;
 
     QSystemTrayIcon* m_pTray = nullptr;
+    QString m_strTrayTip;
+    int m_nTrayIcon = 0;
     CMainMenu* m_pMenu = nullptr;
     bool m_bDestroyed = false;
     bool m_bEnding = false;
     int m_nVersionExitCode = 1;
+
+    CAudioDevices m_audioDevices = CAudioDevices::System();
+    QPointer<COptionsDlg> m_pOptionsDlg;
+    QPointer<CMyPropertySheet> m_pAudioWizard;
 };

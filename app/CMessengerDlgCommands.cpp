@@ -47,9 +47,11 @@ bool CMessengerDlg::OnStatusCommand(int id)
 {
     for (const StatusCommand& command : kStatusCommands) {
         if (command.id == id) {
-            // The server's acknowledgement shows the new status.
+            // The server's acknowledgement shows the new status; until then the check mark stays where
+            // it was (the item checked itself when chosen).
             if (m_core->IsLoggedIn())
                 m_core->SetStatus(command.status);
+            ShowStatusCheck(m_core->MyStatus());
             return true;
         }
     }
@@ -142,18 +144,22 @@ void CMessengerDlg::OpenSoundControl()
 
 void CMessengerDlg::OpenReceivedFile()
 {
-    QFileDialog dialog(this, QString(), m_strReceiveFilePath, QStringLiteral("All Files (*.*)"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setOption(QFileDialog::ReadOnly, false);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    const QFileInfo file(dialog.selectedFiles().first());
-    // Files come from peers: opened as documents, never run.
-    if (file.isExecutable() || file.suffix().compare(QStringLiteral("desktop"), Qt::CaseInsensitive) == 0) {
-        ShowBox(this, QStringLiteral("실행 파일은 열 수 없습니다."));
-        return;
-    }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
+    // Modal for the user, without a nested loop: the choice is acted on when the dialog closes.
+    auto* dialog = new QFileDialog(this, QString(), m_strReceiveFilePath, QStringLiteral("All Files (*.*)"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
+        const QFileInfo file(path);
+        // Files come from peers: opened as documents, never run.
+        if (file.isExecutable() ||
+            file.suffix().compare(QStringLiteral("desktop"), Qt::CaseInsensitive) == 0) {
+            ShowBox(this, QStringLiteral("실행 파일은 열 수 없습니다."));
+            return;
+        }
+        QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
+    });
+    dialog->open();
 }
 
 void CMessengerDlg::OpenHelp()

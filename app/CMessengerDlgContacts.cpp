@@ -12,6 +12,7 @@
 #include "contacts/CMailToLink.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QDesktopServices>
 
 namespace {
@@ -19,6 +20,15 @@ namespace {
 constexpr int kBlocked = 2;
 constexpr int kUnblock = 3;
 constexpr int kMailAtIdCliType = 5;
+
+// The contact panel's tool buttons that stand for a menu command (button 1001 opens the event page).
+struct ToolCommand
+{
+    int button;
+    int command;
+};
+
+constexpr ToolCommand kToolCommands[] = {{1002, 32780}, {4, 32782}, {1003, 32791}, {5, 32783}, {6, 32850}};
 
 } // namespace
 
@@ -146,7 +156,14 @@ void CMessengerDlg::ConnectPanel(CBuddyPanelDlg* panel)
     panel->SetMenu(CBuddyMenuState::PopupUsual, m_pMenu->Pop(CMainMenu::UsualMenu));
     panel->SetMenu(CBuddyMenuState::PopupContact, m_pMenu->Pop(CMainMenu::PopUpMenu));
     panel->SetMenu(CBuddyMenuState::PopupGroup, m_pMenu->Pop(CMainMenu::GroupMenu));
-    // The conference window is not reachable from the panel yet either.
-    if (QAbstractButton* conference = panel->ToolButton(1002))
-        conference->setEnabled(false);
+    // The tool buttons follow the menu items of their commands.
+    for (const ToolCommand& tool : kToolCommands) {
+        QAbstractButton* button = panel->ToolButton(tool.button);
+        QAction* action = m_pMenu->Action(tool.command);
+        if (!button || !action)
+            continue;
+        button->setEnabled(action->isEnabled());
+        connect(action, &QAction::changed, button,
+                [button, action] { button->setEnabled(action->isEnabled()); });
+    }
 }

@@ -22,6 +22,7 @@ constexpr SessionCommand kSessionCommands[] = {
     {32783, CSessionControl::SF_EBS},
 };
 
+constexpr int kCommandConference = 32780;
 constexpr int kCommandHistory = 32806;
 constexpr int kCommandGroupMessage = 32831;
 
@@ -45,6 +46,10 @@ bool CMessengerDlg::OnSessionCommand(int id)
         return id == kCommandGroupMessage || id == kCommandHistory;
     if (id == kCommandGroupMessage) {
         OpenGroupMessage();
+        return true;
+    }
+    if (id == kCommandConference) {
+        Sessions()->StartConference();
         return true;
     }
     if (id == kCommandHistory) {

@@ -83,8 +83,6 @@ void CMessengerDlg::BuildMenus()
     connect(m_pMenu, &CMainMenu::MoveToGroup, this, &CMessengerDlg::OnMoveToGroup);
     // The move-to-group items follow the groups the contact panel shows when the menu opens.
     connect(m_pMenu->Pop(CMainMenu::PopUpMenu), &QMenu::aboutToShow, this, &CMessengerDlg::RefreshGroupMenu);
-    // The conference window is not reachable from here yet.
-    SetUnavailable(32780);
 }
 
 void CMessengerDlg::SetUnavailable(int id, bool unavailable)
@@ -149,6 +147,8 @@ void CMessengerDlg::AddTrayIcon()
 
 void CMessengerDlg::ModifyTrayIcon(const QString& tip, int iconId)
 {
+    m_strTrayTip = tip.left(63);
+    m_nTrayIcon = iconId;
     if (!m_pTray)
         return;
     m_pTray->setIcon(AppIcon(iconId));
@@ -187,18 +187,22 @@ void CMessengerDlg::CheckStatusMenu(int status)
     QMenu* file = m_pMenu->Bar(CMainMenu::FileMenu);
     EnableIn(file, kLogIn, status == 0);
     EnableIn(file, kLogOut, status != 0);
-    if (status >= 0 && status <= 8 && status != 4) {
-        for (const StatusCheck& check : kStatusChecks)
-            m_pMenu->SetChecked(check.command, false);
-        for (const StatusCheck& check : kStatusChecks)
-            if (check.status == status)
-                m_pMenu->SetChecked(check.command, true);
-    }
+    if (status >= 0 && status <= 8 && status != 4)
+        ShowStatusCheck(status);
     CBuddyPanelDlg* panel = Panel();
     if (status != 0 && panel) {
         panel->SetMyStatusIcon(status);
         panel->SetMyStatus(status);
     }
+}
+
+void CMessengerDlg::ShowStatusCheck(int status)
+{
+    for (const StatusCheck& check : kStatusChecks)
+        m_pMenu->SetChecked(check.command, false);
+    for (const StatusCheck& check : kStatusChecks)
+        if (check.status == status)
+            m_pMenu->SetChecked(check.command, true);
 }
 
 void CMessengerDlg::SetAlwaysOnTop(int flag)

@@ -1,5 +1,6 @@
 #include "app/CSessionControl.h"
 
+#include "app/CConferenceHost.h"
 #include "app/CEbsLauncher.h"
 #include "app/CMediaSessions.h"
 #include "common/WriteLog.h"
@@ -22,6 +23,7 @@ CSessionControl::CSessionControl(ISessionContext& context, CCssSenders::SendFn s
     m_senders.SetOwnStatusListener(
         [this](std::uint32_t status) { m_chattingDlgList.UpdateMyStatus(static_cast<int>(status)); });
     CreateMedia();
+    CreateConference();
     connect(&m_popups, &CPopWndStack::UMPopWndClick, this,
             [this](const QString& id) { OpenChatWithUser(id.toStdString()); });
 }
@@ -50,6 +52,7 @@ void CSessionControl::OnLogIn(const CCssIdentity& identity)
 
 void CSessionControl::OnLogOut()
 {
+    m_pConference->Close();
     m_chattingDlgList.RemoveAll();
     m_notices.DeleteAll();
 }

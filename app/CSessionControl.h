@@ -25,6 +25,7 @@
 
 class CAudioChatDlg;
 class CChattingDlg;
+class CConferenceHost;
 class CEbsLauncher;
 class CMediaSessions;
 class CSSChannelAttach;
@@ -180,6 +181,12 @@ public:
     QString GetReceiveFilePath() const override;
     void StopSound() override;
 
+    // ---- the conference (CSessionControlConference.cpp) ----
+    // The conference command (32780 of the menus and the contact panel's conference button): a
+    // conference with the selected contact, or an empty one whose invite picker opens at once.
+    int StartConference();
+    CConferenceHost& Conference() { return *m_pConference; }
+
     CMediaSessions& Media() { return *m_pMedia; }
     CEbsLauncher& EbsLauncher() { return *m_pEbs; }
     CAudioChatDlg* AudioChatDlg() const;
@@ -214,6 +221,7 @@ private:
     void PC2PC_Bye(const CSSByeMsg& m);
     void CONF_Bye(const CSSByeMsg& m);
     void CreateMedia();
+    void CreateConference();
     void DestroyMediaWindows();
     void AckMedium(IChattingWindow& window, const CSSChannelAttach& channel);
     CChattingDlg* AudioOwner() const;
@@ -244,4 +252,6 @@ private:
     std::function<bool(bool)> m_conferenceExists;
     QPointer<QWidget> m_ebsOwner; // the IM window whose browser runs
     std::string m_strEBSPeerID;
+    // The conference window and what it asks of the core; ends before the media it uses.
+    std::unique_ptr<CConferenceHost> m_pConference;
 };

@@ -1,5 +1,6 @@
 // The invitation family of the CSS link: invitations, acceptances, refusals, alerts, byes and the
-// proceeding notice, split by call type into one-to-one and conference handling.
+// proceeding notice, split by call type into one-to-one and conference handling (the conference's
+// in CSessionControlConference.cpp).
 #include "app/CSessionControl.h"
 
 #include "common/Cp949.h"
@@ -203,37 +204,6 @@ void CSessionControl::PC2PC_Invite(const CSSInviteMsg& m)
         window->SetHandleImInvite(m.GetInviteType(), ReInviteIDs(m), peer);
 }
 
-void CSessionControl::CONF_Invite(const CSSInviteMsg& m)
-{
-    CClientInfo peer = PeerFromInvite(m);
-    peer.m_bImInvited = 1;
-    peer.m_dwCapabilityFlag = m.GetCapabilityFlag();
-    peer.m_nStateByte = static_cast<std::int32_t>(m.GetSessionFlag());
-    for (const CSSChannelAttach& channel : m.GetChannelAttaches()) {
-        const std::uint32_t type = channel.GetMediaType();
-        if (type != SF_AUDIO && type != SF_TEXTCHAT) {
-            WriteLog(this, "Receive --> CSS CONF_Invite sessionFlag(%u) not found", m.GetSessionFlag());
-            return;
-        }
-        TakeChannel(peer, channel);
-        WriteLog(this,
-                 "Receive --> CSS CONF_Invite CallType : %s ConfID: %u requestKey : %u CallerIP: %u "
-                 "CallerPort:%u ssrc:%u",
-                 MediumName(type), m.GetConfID(), m.GetRequestKey(), channel.GetIP(), channel.GetPort(),
-                 channel.GetSsrc());
-    }
-    m_senders.SetAlert(m.GetInviteType(), kCallConf, m.GetSessionFlag(), peer, peer, 1);
-    // No conference window in this build: an entry notice has no window to go to, any other
-    // invitation is declined.
-    if (m.GetInviteType() != 3)
-        m_senders.SetInviteNAK(kCallConf, kConfNackFlag, peer, 1, CCssSenders::kCauseRefused);
-    WriteLog(this,
-             "Receive --> CSS CONF_Invite invitType: %u sessionFlag:%u Text SSRC : %u Audio SSRC: %u Video "
-             "SSRC: %u",
-             m.GetInviteType(), m.GetSessionFlag(), peer.m_uiTextSSRC, peer.m_uiAudioSSRC,
-             peer.m_uiVideoSSRC);
-}
-
 void CSessionControl::PC2PC_Ack(const CSSInviteMsg& m)
 {
     const std::uint32_t flag = m.GetSessionFlag();
@@ -276,11 +246,6 @@ void CSessionControl::PC2PC_Ack(const CSSInviteMsg& m)
     }
 }
 
-void CSessionControl::CONF_Ack(const CSSInviteMsg& /*m*/)
-{
-    WriteLog(this, "Receive --> CONF_ack m_pConferenceDlg not found");
-}
-
 void CSessionControl::PC2PC_nack(const CSSNackInviteMsg& m)
 {
     WriteLog(this, "Receive --> CSS PC2PC_nack");
@@ -310,12 +275,6 @@ void CSessionControl::PC2PC_nack(const CSSNackInviteMsg& m)
              m.GetConfID(), m.GetRequestKey(), caller.c_str());
 }
 
-void CSessionControl::CONF_nack(const CSSNackInviteMsg& m)
-{
-    WriteLog(this, "Receive --> CSS CONF_nack");
-    CancelQuestion(m.GetConfID());
-}
-
 void CSessionControl::PC2PC_Alert(const CSSInviteMsg& m)
 {
     if (m.GetSessionFlag() & SF_IM) {
@@ -340,12 +299,6 @@ void CSessionControl::PC2PC_Alert(const CSSInviteMsg& m)
                  MediumName(type), m.GetConfID(), m.GetRequestKey(), channel.GetIP(), channel.GetPort(),
                  channel.GetSsrc());
     }
-}
-
-void CSessionControl::CONF_Alert(const CSSInviteMsg& m)
-{
-    WriteLog(this, "Receive -->  CSS CONF_Alert  MediaType: %d", static_cast<int>(m.GetSessionFlag()));
-    WriteLog(this, "Receive -->  CSS CONF_Alert Fail (already UseConference session)");
 }
 
 void CSessionControl::PC2PC_Bye(const CSSByeMsg& m)
@@ -375,9 +328,4 @@ void CSessionControl::PC2PC_Bye(const CSSByeMsg& m)
     }
     WriteLog(this, "Receive --> CSS PC2PC_Bye %s ConfID: %u callerID:%s callKey:%u", MediumName(flag),
              m.GetConfID(), caller.c_str(), m.GetCallKey());
-}
-
-void CSessionControl::CONF_Bye(const CSSByeMsg& m)
-{
-    CancelQuestion(m.GetConfID());
 }

@@ -77,7 +77,10 @@ int CRTPSession::Open(const char* localAddress, int& port)
         if (rtp <= 0)
             continue;
         const auto p = static_cast<unsigned short>(rtp);
-        if (!m_rtpSocket.Create(p, SOCK_DGRAM) || !m_rtpSocket.Bind()) {
+        // Bound to the announced address, so that what is sent leaves from it: a peer takes only
+        // packets from the addresses of its participants.
+        const char* bindAddress = m_localAddress.empty() ? nullptr : m_localAddress.c_str();
+        if (!m_rtpSocket.Create(p, SOCK_DGRAM, bindAddress) || !m_rtpSocket.Bind()) {
             m_rtpSocket.Close();
             continue;
         }
@@ -86,7 +89,8 @@ int CRTPSession::Open(const char* localAddress, int& port)
             m_rtpSocket.Close();
             return 0;
         }
-        if (!m_rtcpSocket.Create(static_cast<unsigned short>(p + 1), SOCK_DGRAM) || !m_rtcpSocket.Bind()) {
+        if (!m_rtcpSocket.Create(static_cast<unsigned short>(p + 1), SOCK_DGRAM, bindAddress) ||
+            !m_rtcpSocket.Bind()) {
             m_rtcpSocket.Close();
             m_rtpSocket.Close();
             continue;

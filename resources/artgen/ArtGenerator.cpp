@@ -18,6 +18,7 @@ void DrawLoginArt();
 void DrawContactArt();
 void DrawPopupArt();
 void DrawConferenceArt();
+void DrawOptionsArt();
 } // namespace artgen
 
 int main(int argc, char** argv)
@@ -40,5 +41,6 @@ int main(int argc, char** argv)
     artgen::DrawContactArt();
     artgen::DrawPopupArt();
     artgen::DrawConferenceArt();
+    artgen::DrawOptionsArt();
     return 0;
 }

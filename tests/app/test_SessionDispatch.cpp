@@ -294,39 +294,6 @@ INSTANTIATE_TEST_SUITE_P(Media, MediaInvitationTest,
 
 // ---- conference invitations ----
 
-TEST_F(SessionDispatchTest, ConferenceInvitationIsAlertedThenDeclinedUnlessItIsAnEntryNotice)
-{
-    for (std::uint32_t inviteType : {1u, 3u}) {
-        sent.clear();
-        CSSInviteMsg m = Invite(50, 5, 0x05);
-        m.SetInviteType(inviteType);
-        m.AddChannelAttach(Channel(1, kIP, 7000, 31));
-        m.AddChannelAttach(Channel(4, kIP, 7002, 32));
-        m.SetChannelCount(2);
-        sessions.OnCSSInvite(m);
-
-        ASSERT_EQ(sent.size(), inviteType == 3 ? 1u : 2u) << inviteType;
-        CSSInviteMsg alert(54);
-        ASSERT_EQ(TypeOf(sent[0]), 54u);
-        ASSERT_TRUE(DecodeAs(sent[0], alert));
-        EXPECT_EQ(alert.GetCallType(), 5u);
-        EXPECT_EQ(alert.GetConfID(), kConf);
-        ASSERT_EQ(alert.GetChannelAttaches().size(), 2u);
-        // The alert carries the caller's ports and keys with the own address.
-        EXPECT_EQ(alert.GetChannelAttaches()[1], Channel(1, 0x7F000001, 7000, 31));
-        if (inviteType == 3)
-            continue;
-        CSSNackInviteMsg nak;
-        ASSERT_EQ(TypeOf(sent[1]), 52u);
-        ASSERT_TRUE(DecodeAs(sent[1], nak));
-        EXPECT_EQ(nak.GetCallType(), 5u);
-        EXPECT_EQ(nak.GetSessionFlag(), 0x80u);
-        EXPECT_EQ(nak.GetCause(), 1u);
-        EXPECT_EQ(nak.GetCalleeID(), "kim01");
-    }
-    EXPECT_TRUE(made.empty());
-}
-
 TEST_F(SessionDispatchTest, ConferenceInvitationWithAnotherMediumIsNotAnswered)
 {
     CSSInviteMsg m = Invite(50, 5, 0x02);

@@ -30,7 +30,7 @@ inline bool WaitFor(const std::function<bool()>& done, int ms = kWaitMs)
 }
 
 inline const std::map<QString, QString> kPasswords = {
-    {"demo1", "demo1pass"}, {"demo2", "demo2pass"}, {"demo3", "demo3pass"}};
+    {"demo1", "demo1pass"}, {"demo2", "demo2pass"}, {"demo3", "demo3pass"}, {"demo4", "demo4pass"}};
 
 // One messenger process logged in with its ID; Ask sends a command line and returns the answer
 // without its "ok " ("err ..." stays as it is).
@@ -58,9 +58,13 @@ public:
         m_process->waitForFinished(2000);
     }
 
+    // A further environment variable of the process (set before Start).
+    void SetEnv(const QString& name, const QString& value) { m_env.insert(name, value); }
+
     bool Start()
     {
         auto env = QProcessEnvironment::systemEnvironment();
+        env.insert(m_env);
         env.insert("XDG_CONFIG_HOME", m_folder + "/config");
         env.insert("XDG_DATA_HOME", m_folder + "/data");
         env.insert("XDG_RUNTIME_DIR", m_folder);
@@ -161,6 +165,7 @@ private:
     QString m_program;
     QString m_id;
     QString m_folder;
+    QProcessEnvironment m_env;
     std::unique_ptr<QProcess> m_process;
 };
 

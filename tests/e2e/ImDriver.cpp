@@ -26,7 +26,9 @@
 #include "conversations/CVideoChatDlg.h"
 #include "net/CSSInstantMsg.h"
 #include "tests/app/ForwardingHandlers.h"
+#include "tests/e2e/ConferenceDriver.h"
 #include "tests/e2e/LineEscape.h"
+#include "tests/e2e/MenuCommands.h"
 #include "ui/CHoverButton.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -157,6 +159,8 @@ private:
         const QString arg1 = line.section(' ', 1, 1);
         const QString rest1 = line.section(' ', 1);
         const QString rest2 = line.section(' ', 2);
+        if (const QString conference = e2e::ConferenceDriver(m_messenger).Run(line); !conference.isNull())
+            return conference;
         if (command == "status")
             return QStringLiteral("ok %1").arg(m_messenger.MyStatus());
         if (command == "contact")
@@ -205,6 +209,10 @@ private:
                 .arg(m_messenger.watch.instants)
                 .arg(m_messenger.watch.lastFont.m_nSize)
                 .arg(cp949::ToQString(m_messenger.watch.lastFont.GetFaceName()));
+        bool handled = false;
+        const QString menuAnswer = e2e::RunMenuCommand(m_messenger, line, handled);
+        if (handled)
+            return menuAnswer;
         CChattingDlg* window = Window(arg1);
         if (!window)
             return QStringLiteral("err no window %1").arg(arg1);

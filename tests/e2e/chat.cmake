@@ -2,7 +2,8 @@
 if(TARGET talvora_app AND TARGET talvora_conversations AND TARGET talvora-localservice
    AND EXISTS ${PROJECT_SOURCE_DIR}/app/CSessionControl.h
    AND EXISTS ${PROJECT_SOURCE_DIR}/conversations/CChattingDlg.h)
-    add_executable(talvora-e2e-imdriver ${CMAKE_CURRENT_LIST_DIR}/ImDriver.cpp)
+    add_executable(talvora-e2e-imdriver ${CMAKE_CURRENT_LIST_DIR}/ImDriver.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/MenuCommands.cpp)
     target_link_libraries(talvora-e2e-imdriver PRIVATE talvora_app talvora_conversations talvora_contacts)
     target_include_directories(talvora-e2e-imdriver PRIVATE ${PROJECT_SOURCE_DIR})
     talvora_add_test(e2e_chat LABEL e2e

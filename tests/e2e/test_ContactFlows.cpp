@@ -3,6 +3,7 @@
 // user has config and data folders of his own. What a change did is read from the panel, also after a
 // new log-in against the same service store.
 #include "app/CCapabilityProbe.h"
+#include "app/CMainMenu.h"
 #include "app/CMessengerDlg.h"
 #include "app/CPasswordStore.h"
 #include "app/CPrFlows.h"
@@ -15,19 +16,28 @@
 #include "contacts/CBuddyRowRule.h"
 #include "contacts/CGroupListCtrl.h"
 #include "contacts/CTreeItemInfo.h"
+#include "contacts/CTreeListModel.h"
 #include "contacts/CTreeListNode.h"
 #include "tests/app/ForwardingHandlers.h"
 
 #include "tests/e2e/LocalServiceProcess.h"
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -175,6 +185,133 @@ bool IsBlocked(const CBuddyPanelDlg& panel, const std::string& id)
 {
     return Contact(panel, id).m_nBlockingFlag == CBuddyRowRule::kBlocked &&
            RowText(panel, id).find(Cp("대화 차단중")) != std::string::npos;
+}
+
+// A click on a row of the group view.
+bool Click(CBuddyPanelDlg& panel, const CTreeListNode* node)
+{
+    if (!node)
+        return false;
+    CGroupListCtrl* view = panel.GroupList();
+    const QRect rect = view->visualRect(view->Model()->IndexOf(node));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+    return rect.isValid();
+}
+
+bool ClickContact(CBuddyPanelDlg& panel, const char* id)
+{
+    return Click(panel, panel.GroupList()->FindBuddyNode(id));
+}
+
+bool ClickGroup(CBuddyPanelDlg& panel, const char* id)
+{
+    return Click(panel, panel.GroupList()->FindGroup(id));
+}
+
+// The enabled item of the command in a menu or its submenus, each opened on the way.
+QAction* Item(QMenu* menu, int command)
+{
+    emit menu->aboutToShow();
+    for (QAction* action : menu->actions()) {
+        if (!action->isEnabled())
+            continue;
+        if (action->menu()) {
+            if (QAction* found = Item(action->menu(), command))
+                return found;
+        } else if (action->data().toInt() == command) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+// Chooses the command from the menu bar, or from the contact's or the group's pop-up menu.
+bool Choose(Messenger& one, int command)
+{
+    CMainMenu& menus = *one.Menus();
+    for (QMenu* menu : {menus.Bar(CMainMenu::ToolsMenu), menus.Pop(CMainMenu::PopUpMenu),
+                        menus.Pop(CMainMenu::GroupMenu)}) {
+        if (QAction* action = Item(menu, command)) {
+            action->trigger();
+            return true;
+        }
+    }
+    return false;
+}
+
+// Chooses the group of that name in the contact menu's move-to-group submenu.
+bool MoveTo(Messenger& one, const char* groupName)
+{
+    emit one.Menus()->Pop(CMainMenu::PopUpMenu)->aboutToShow();
+    for (QAction* action : one.Menus()->MoveToGroupMenu()->actions()) {
+        if (action->text() == QString::fromUtf8(groupName)) {
+            action->trigger();
+            return true;
+        }
+    }
+    return false;
+}
+
+// Types the name into the group view's open name editor and presses Enter.
+bool TypeName(CBuddyPanelDlg& panel, const char* name)
+{
+    for (QLineEdit* edit : panel.GroupList()->findChildren<QLineEdit*>()) {
+        if (!edit->isVisible())
+            continue;
+        edit->selectAll();
+        edit->insert(QString::fromUtf8(name));
+        QTest::keyClick(edit, Qt::Key_Return);
+        return true;
+    }
+    return false;
+}
+
+// Presses the box's OK button.
+bool AnswerOk()
+{
+    bool pressed = false;
+    RunUntil([&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!pressed && box && box->isVisible() && box->button(QMessageBox::Ok)) {
+                box->button(QMessageBox::Ok)->click();
+                pressed = true;
+            }
+        }
+        return pressed;
+    });
+    return pressed;
+}
+
+bool AddGroup(Messenger& one, CBuddyPanelDlg& panel, const char* name)
+{
+    if (!Choose(one, 32842) || !TypeName(panel, name))
+        return false;
+    return RunUntil([&] {
+        const auto groups = panel.Groups();
+        return std::any_of(groups.begin(), groups.end(),
+                           [&](const auto& g) { return g.second == QString::fromUtf8(name); });
+    });
+}
+
+std::string GroupIdOf(const CBuddyPanelDlg& panel, const char* name)
+{
+    for (const auto& [id, groupName] : panel.Groups())
+        if (groupName == QString::fromUtf8(name))
+            return id;
+    return {};
+}
+
+bool Block(Messenger& one, CBuddyPanelDlg& panel, int flag)
+{
+    if (!ClickContact(panel, "demo2") || !Choose(one, 32867))
+        return false;
+    return RunUntil([&] { return Contact(panel, "demo2").m_nBlockingFlag == flag; });
+}
+
+bool MoveDemo2(Messenger& one, CBuddyPanelDlg& panel, const char* groupName)
+{
+    return ClickContact(panel, "demo2") && MoveTo(one, groupName);
 }
 
 const std::map<std::string, std::string> kPasswords = {
@@ -355,8 +492,8 @@ TEST_F(ContactFlows, UsersAddEachOtherSeePresenceAndOneBlocksAndUnblocks)
         << StatusOf(threePanel, "demo1");
 
     // demo1 blocks demo3: demo1's row says so, and demo3 sees demo1 go offline.
-    const int cliType = Contact(onePanel, "demo3").m_nCliType;
-    ASSERT_EQ(one->PrFlows()->SendUserBlockingRequest("demo3", cliType, 2), 1);
+    // From the contact's pop-up menu.
+    ASSERT_TRUE(ClickContact(*PanelOf(*one), "demo3") && Choose(*one, 32867));
     ASSERT_TRUE(RunUntil([&] { return IsBlocked(onePanel, "demo3"); })) << RowText(onePanel, "demo3");
     // demo3 is online (away), so the blocked row has the online form of the icon.
     EXPECT_EQ(GroupRowIcon(onePanel, "demo3"), CBuddyRowRule::kIconBlockedOnline);
@@ -371,7 +508,7 @@ TEST_F(ContactFlows, UsersAddEachOtherSeePresenceAndOneBlocksAndUnblocks)
     EXPECT_TRUE(RunUntil([&] { return StatusOf(onePanel, "demo3") == 6; })) << StatusOf(onePanel, "demo3");
 
     // Unblocked, demo3 sees demo1's present status again.
-    ASSERT_EQ(one->PrFlows()->SendUserBlockingRequest("demo3", cliType, 3), 1);
+    ASSERT_TRUE(ClickContact(*PanelOf(*one), "demo3") && Choose(*one, 32867));
     ASSERT_TRUE(RunUntil([&] { return Contact(onePanel, "demo3").m_nBlockingFlag == 3; }));
     EXPECT_FALSE(IsBlocked(onePanel, "demo3"));
     EXPECT_EQ(GroupRowIcon(onePanel, "demo3"), CBuddyRowRule::kIconBeRightBack);
@@ -412,37 +549,17 @@ TEST_F(ContactFlows, AddRequestWaitingAtLogInIsAskedThen)
 }
 
 // A change of demo1's list: what it does, and what the panel shows once the service has answered and
-// again after a new log-in. Where the panel has a request signal for the change, the change goes out
-// through it, as the panel's own commands send it.
+// again after a new log-in. Each change is made as the user makes it: a row clicked, a menu item
+// chosen, a name typed, a box answered.
 struct ListChange
 {
     const char* name;
-    // Sends the change (and waits for any step it needs first); false when a step failed.
+    // Makes the change (and waits for any step it needs first); false when a step failed.
     bool (*act)(Messenger& one, CBuddyPanelDlg& panel);
     bool (*shown)(const Messenger& one, const CBuddyPanelDlg& panel);
     // Whether the panel showed the same before the change (an undo).
     bool shownBefore;
 };
-
-bool AddGroup(CBuddyPanelDlg& panel, const char* id, const char* name)
-{
-    emit panel.SendAddFavoriteGroupRequest(id, QString::fromUtf8(name));
-    return RunUntil([&] { return GroupName(panel, id) == Cp(name); });
-}
-
-bool Block(Messenger& one, const CBuddyPanelDlg& panel, int flag)
-{
-    one.PrFlows()->SendUserBlockingRequest("demo2", Contact(panel, "demo2").m_nCliType, flag);
-    return RunUntil([&] { return Contact(panel, "demo2").m_nBlockingFlag == flag; });
-}
-
-bool MoveDemo2(CBuddyPanelDlg& panel, const char* groupId)
-{
-    CClientInfo record = Contact(panel, "demo2");
-    record.SetGroupID(groupId);
-    emit panel.SendUpdateFavoriteRequest(record);
-    return true;
-}
 
 const ListChange kListChanges[] = {
     {"AddContact",
@@ -461,6 +578,7 @@ const ListChange kListChanges[] = {
                 std::any_of(ids.begin(), ids.end(), [](const auto& e) { return e.ID.Get() == "demo3"; });
      },
      false},
+    // No menu item edits a contact's nickname: the change goes out as the name editor's end sends it.
     {"RenameContact",
      [](Messenger&, CBuddyPanelDlg& panel) {
          CClientInfo record = Contact(panel, "demo2");
@@ -474,38 +592,41 @@ const ListChange kListChanges[] = {
      },
      false},
     {"MoveContactToANewGroup",
-     [](Messenger&, CBuddyPanelDlg& panel) { return AddGroup(panel, "2", "동료") && MoveDemo2(panel, "2"); },
+     [](Messenger& one, CBuddyPanelDlg& panel) {
+         return AddGroup(one, panel, "동료") && MoveDemo2(one, panel, "동료");
+     },
      [](const Messenger&, const CBuddyPanelDlg& panel) {
-         return GroupName(panel, "2") == Cp("동료") && GroupOf(panel, "demo2") == "2" &&
-                Contact(panel, "demo2").GetGroupID() == "2" && GroupName(panel, "1") == Cp("친구");
+         const std::string id = GroupIdOf(panel, "동료");
+         return !id.empty() && GroupOf(panel, "demo2") == id && Contact(panel, "demo2").GetGroupID() == id &&
+                GroupName(panel, "1") == Cp("친구");
      },
      false},
-    {"MoveContactToTheDefaultGroup", [](Messenger&, CBuddyPanelDlg& panel) { return MoveDemo2(panel, "0"); },
+    {"MoveContactToTheDefaultGroup",
+     [](Messenger& one, CBuddyPanelDlg& panel) { return MoveDemo2(one, panel, "기타 대화 상대"); },
      [](const Messenger&, const CBuddyPanelDlg& panel) {
          return GroupOf(panel, "demo2") == "0" && Contact(panel, "demo2").GetGroupID() == "0";
      },
      false},
     {"RenameGroup",
-     [](Messenger&, CBuddyPanelDlg& panel) {
-         emit panel.SendUpdateFavoriteGroupRequest("1", QString::fromUtf8("오랜 친구"));
-         return true;
+     [](Messenger& one, CBuddyPanelDlg& panel) {
+         return ClickGroup(panel, "1") && Choose(one, 32830) && TypeName(panel, "오랜 친구");
      },
      [](const Messenger&, const CBuddyPanelDlg& panel) {
          return GroupName(panel, "1") == Cp("오랜 친구") && GroupOf(panel, "demo2") == "1";
      },
      false},
     {"RemoveEmptyGroup",
-     [](Messenger&, CBuddyPanelDlg& panel) {
-         if (!AddGroup(panel, "2", "동료"))
+     [](Messenger& one, CBuddyPanelDlg& panel) {
+         if (!AddGroup(one, panel, "동료"))
              return false;
-         emit panel.SendRemoveFavoriteGroupRequest("2", QString::fromUtf8("동료"));
-         return true;
+         const std::string id = GroupIdOf(panel, "동료");
+         return ClickGroup(panel, id.c_str()) && Choose(one, 32829);
      },
      [](const Messenger& one, const CBuddyPanelDlg& panel) {
          const auto& groups = one.PrFlows()->FavoriteGroups();
-         return panel.GroupList()->FindGroup("2") == nullptr && GroupName(panel, "1") == Cp("친구") &&
+         return GroupIdOf(panel, "동료").empty() && GroupName(panel, "1") == Cp("친구") &&
                 std::none_of(groups.begin(), groups.end(),
-                             [](const auto& g) { return g.GroupID.Get() == "2"; });
+                             [](const auto& g) { return g.GroupName.Get() == Cp("동료"); });
      },
      true},
     {"BlockContact", [](Messenger& one, CBuddyPanelDlg& panel) { return Block(one, panel, 2); },
@@ -517,9 +638,8 @@ const ListChange kListChanges[] = {
      },
      true},
     {"RemoveContact",
-     [](Messenger&, CBuddyPanelDlg& panel) {
-         emit panel.SendRemoveFavoriteRequest(Contact(panel, "demo2"));
-         return true;
+     [](Messenger& one, CBuddyPanelDlg& panel) {
+         return ClickContact(panel, "demo2") && Choose(one, 32833) && AnswerOk();
      },
      [](const Messenger& one, const CBuddyPanelDlg& panel) {
          return !Has(panel, "demo2") && GroupOf(panel, "demo2").empty() &&

@@ -86,9 +86,9 @@ protected:
         const QString config = m_dir.filePath("config");
         QDir().mkpath(config + "/NimbraTec");
         const QByteArray port = QByteArray::number(m_service->HttpPort());
-        Write(config + "/NimbraTec/NimbraMessenger.ini",
-              "[ServerInfo]\nWebHost=127.0.0.1:" + port + "\nUpdateHost=127.0.0.1\nUpdatePort=" + port +
-                  "\n[AppPaths]\nPath=" + QFile::encodeName(m_install) + "/\n");
+        Write(config + "/NimbraTec/NimbraMessenger.ini", "[ServerInfo]\nWebHost=127.0.0.1:" + port +
+                                                             "\nUpdateHost=127.0.0.1\nUpdatePort=" + port +
+                                                             "\n");
         auto env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", config);
         env.insert("XDG_DATA_HOME", m_dir.filePath("data"));
