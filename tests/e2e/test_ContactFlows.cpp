@@ -266,14 +266,16 @@ bool TypeName(CBuddyPanelDlg& panel, const char* name)
     return false;
 }
 
-// Presses the box's OK button.
-bool AnswerOk()
+// Presses the OK button of the box that asks the question; the notices of the log-in (no sound
+// device, say) may still be open beside it.
+bool AnswerOk(const char* question)
 {
     bool pressed = false;
     RunUntil([&] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* box = qobject_cast<QMessageBox*>(w);
-            if (!pressed && box && box->isVisible() && box->button(QMessageBox::Ok)) {
+            if (!pressed && box && box->isVisible() && box->text().contains(QString::fromUtf8(question)) &&
+                box->button(QMessageBox::Ok)) {
                 box->button(QMessageBox::Ok)->click();
                 pressed = true;
             }
@@ -639,7 +641,8 @@ const ListChange kListChanges[] = {
      true},
     {"RemoveContact",
      [](Messenger& one, CBuddyPanelDlg& panel) {
-         return ClickContact(panel, "demo2") && Choose(one, 32833) && AnswerOk();
+         return ClickContact(panel, "demo2") && Choose(one, 32833) &&
+                AnswerOk("님을 사용자 리스트에서 삭제 하시겠습니까?");
      },
      [](const Messenger& one, const CBuddyPanelDlg& panel) {
          return !Has(panel, "demo2") && GroupOf(panel, "demo2").empty() &&
