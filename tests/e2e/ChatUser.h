@@ -45,7 +45,8 @@ public:
         QFile ini(folder + "/config/NimbraTec/NimbraMessenger.ini");
         if (ini.open(QIODevice::WriteOnly)) {
             ini.write("[ServerInfo]\nWebHost=127.0.0.1:" + QByteArray::number(httpPort) +
-                      "\n[Timers]\nTimer5=1000\nTimer9=1000\n" + timers);
+                      "\n[Timers]\nTimer5=1000\nTimer9=1000\n" + timers +
+                      "\n[Options]\nSoundDeviceID=null\nSysSoundDeviceID=null\n");
         }
     }
     ~ChatUser()

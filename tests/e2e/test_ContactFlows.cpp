@@ -336,7 +336,8 @@ protected:
         m_service.Stop();
     }
 
-    // The user's folders: settings pointing at the service, short keep-alive and reconnect periods. The
+    // The user's folders: settings pointing at the service, short keep-alive and reconnect periods, the
+    // null sound device (so the start-up device check never opens the tuning wizard over the test). The
     // process has one environment, so it names the folders of the user being started; the settings of
     // all users are the same, whichever is read later.
     void UseFoldersOf(const std::string& id)
@@ -346,7 +347,8 @@ protected:
         QFile ini(folder + "/config/NimbraTec/NimbraMessenger.ini");
         if (!ini.exists() && ini.open(QIODevice::WriteOnly)) {
             ini.write("[ServerInfo]\nWebHost=127.0.0.1:" + QByteArray::number(m_service.HttpPort()) +
-                      "\n[Timers]\nTimer5=1000\nTimer9=1000\n");
+                      "\n[Timers]\nTimer5=1000\nTimer9=1000\n"
+                      "[Options]\nSoundDeviceID=null\nSysSoundDeviceID=null\n");
         }
         qputenv("XDG_CONFIG_HOME", (folder + "/config").toUtf8());
         qputenv("XDG_DATA_HOME", (folder + "/data").toUtf8());

@@ -48,7 +48,8 @@ public:
         if (ini.open(QIODevice::WriteOnly)) {
             ini.write("[ServerInfo]\nWebHost=127.0.0.1:" + QByteArray::number(httpPort) +
                       "\nUpdateHost=127.0.0.1\nUpdatePort=" + QByteArray::number(httpPort) +
-                      "\n[Timers]\nTimer5=1000\nTimer9=1000\n");
+                      "\n[Timers]\nTimer5=1000\nTimer9=1000\n"
+                      "[Options]\nSoundDeviceID=null\nSysSoundDeviceID=null\n");
         }
     }
     ~Messenger() { Stop(); }

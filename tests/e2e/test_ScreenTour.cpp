@@ -86,7 +86,8 @@ TEST(ScreenTour, LogInPanelAfterARefusedPassword)
     QDir().mkpath(home + "/config/NimbraTec");
     QFile ini(home + "/config/NimbraTec/NimbraMessenger.ini");
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[ServerInfo]\nWebHost=127.0.0.1:" + QByteArray::number(service.HttpPort()) + "\n");
+    ini.write("[ServerInfo]\nWebHost=127.0.0.1:" + QByteArray::number(service.HttpPort()) +
+              "\n[Options]\nSoundDeviceID=null\nSysSoundDeviceID=null\n");
     ini.close();
     auto env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", home + "/config");
