@@ -44,9 +44,11 @@ public:
         QDir().mkpath(folder + "/config/NimbraTec");
         QFile ini(folder + "/config/NimbraTec/NimbraMessenger.ini");
         if (ini.open(QIODevice::WriteOnly)) {
+            // The null sound devices come first: sections that the caller's lines open again (its own
+            // sound devices, say) override them.
             ini.write("[ServerInfo]\nWebHost=127.0.0.1:" + QByteArray::number(httpPort) +
-                      "\n[Timers]\nTimer5=1000\nTimer9=1000\n" + timers +
-                      "\n[Options]\nSoundDeviceID=null\nSysSoundDeviceID=null\n");
+                      "\n[Options]\nSoundDeviceID=null\nSysSoundDeviceID=null\n" +
+                      "[Timers]\nTimer5=1000\nTimer9=1000\n" + timers);
         }
     }
     ~ChatUser()
