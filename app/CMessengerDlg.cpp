@@ -151,10 +151,13 @@ void CMessengerDlg::CreatePanels(int flag)
         connect(m_pLogInDlg, &CLogInDlg::CloseRequested, this, &CMessengerDlg::OnLogInDlgCancel);
     }
     LayoutPanels();
-    if (m_nCmdCount >= 2 && m_core->MayLogInFromCommandLine())
+    if (m_nCmdCount >= 2 && m_core->MayLogInFromCommandLine()) {
         m_pLogInDlg->ExternalLogIn(m_cmd.m_strCmdArg1, m_cmd.m_strCmdArg2, m_cmd.m_strCmdArg3);
-    else
+    } else {
+        if (m_nCmdCount >= 2)
+            WriteLog(this, "LogInDlg--> no automatic log-in: waits for the user");
         m_pLogInDlg->EnableLogInButton();
+    }
     m_pLogInDlg->show();
 }
 

@@ -214,6 +214,8 @@ std::uint64_t Prefix(std::string_view text)
 // packed keys: comparing the texts through the nodes would miss the cache at every step.
 template <typename KeyOf> void StableSortByKey(NodeList& nodes, KeyOf keyOf)
 {
+    if (nodes.size() < 2)
+        return;
     std::vector<SortKey> keys;
     keys.reserve(nodes.size());
     for (std::size_t i = 0; i < nodes.size(); ++i) {

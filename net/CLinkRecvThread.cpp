@@ -36,7 +36,7 @@ void CLinkRecvThread::StopAndJoin()
     RequestStop();
     if (m_socket)
         m_socket->CancelBlocking();
-    Wait(UINT32_MAX);
+    static_cast<void>(Wait(UINT32_MAX)); // unbounded: it returns once the thread has ended
 }
 
 CLinkRecvThread::Header

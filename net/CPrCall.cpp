@@ -96,7 +96,7 @@ int CPrCall::Disconnect()
     if (m_thread) {
         m_thread->RequestStop();
         m_socket->CancelBlocking();
-        m_thread->Wait(UINT32_MAX);
+        static_cast<void>(m_thread->Wait(UINT32_MAX)); // unbounded: returns once the thread has ended
         m_thread.reset();
     }
     if (m_socket) {

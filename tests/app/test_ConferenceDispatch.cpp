@@ -383,3 +383,23 @@ TEST_F(ConferenceDispatchTest, OneAtATimeRulesSeeTheConferenceAndTalkReachesIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ConferenceDispatchTest, LogOutEndsTheConferenceAndRefusesAnOpenQuestion)
+{
+    sessions.OnCSSInvite(Invite(50, 1, "park03", kConf + 2));
+    ASSERT_NE(sessions.Notices().Find(static_cast<int>(kConf + 2)), nullptr);
+    OpenOwnConference("kim01");
+    sessions.OnLogOut();
+    EXPECT_EQ(journal, (std::vector<std::string>{"Destroy"}));
+    EXPECT_EQ(sessions.Conference().Window(), nullptr);
+    EXPECT_EQ(sessions.Notices().GetCount(), 0);
+    ASSERT_EQ(SentTypes(), (std::vector<std::uint32_t>{52}));
+    CSSNackInviteMsg nak;
+    ASSERT_TRUE(DecodeAs(sent[0], nak));
+    EXPECT_EQ(nak.GetCalleeID(), "park03");
+    EXPECT_EQ(nak.GetCause(), 1u);
+}
+
+} // namespace

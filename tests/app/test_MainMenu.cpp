@@ -517,12 +517,13 @@ TEST_F(MainMenu, ToolButtonsReachTheirCommands)
     Fill();
     QTest::mouseClick(Panel()->ToolButton(1003), Qt::LeftButton);
     ASSERT_NE(m_dlg->PrFlows()->AddBuddyDlg(), nullptr) << "add contact";
-    EXPECT_FALSE(Panel()->ToolButton(1002)->isEnabled()) << "the conference window is not reachable yet";
-    // File transfer and web sharing follow their menu items: a selected online contact enables them.
-    EXPECT_FALSE(Panel()->ToolButton(4)->isEnabled());
+    // Conference, file transfer and web sharing follow their menu items: a selected online contact
+    // enables them.
+    for (int button : {1002, 4, 5})
+        EXPECT_FALSE(Panel()->ToolButton(button)->isEnabled()) << button;
     ClickContact("demo2");
-    EXPECT_TRUE(Panel()->ToolButton(4)->isEnabled());
-    EXPECT_TRUE(Panel()->ToolButton(5)->isEnabled());
+    for (int button : {1002, 4, 5})
+        EXPECT_TRUE(Panel()->ToolButton(button)->isEnabled()) << button;
     ClickContact("demo4");
     EXPECT_FALSE(Panel()->ToolButton(5)->isEnabled()) << "offline";
 }

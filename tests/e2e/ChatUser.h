@@ -37,18 +37,20 @@ inline const std::map<QString, QString> kPasswords = {
 class ChatUser
 {
 public:
-    // timers: further "Timer<id>=<ms>" lines of the settings (a short auto-away, say).
+    // timers: further "Timer<id>=<ms>" lines of the settings (a short auto-away, say), possibly followed by
+    // further sections. Without sound devices of its own a user gets the null device, so the start-up
+    // device check never opens the tuning wizard over the test.
     ChatUser(QString program, QString id, const QString& folder, int httpPort, const QByteArray& timers = {})
         : m_program(std::move(program)), m_id(std::move(id)), m_folder(folder)
     {
         QDir().mkpath(folder + "/config/NimbraTec");
         QFile ini(folder + "/config/NimbraTec/NimbraMessenger.ini");
         if (ini.open(QIODevice::WriteOnly)) {
-            // The null sound devices come first: sections that the caller's lines open again (its own
-            // sound devices, say) override them.
             ini.write("[ServerInfo]\nWebHost=127.0.0.1:" + QByteArray::number(httpPort) +
-                      "\n[Options]\nSoundDeviceID=null\nSysSoundDeviceID=null\n" +
-                      "[Timers]\nTimer5=1000\nTimer9=1000\n" + timers);
+                      "\n[Timers]\nTimer5=1000\nTimer9=1000\n" + timers +
+                      (timers.contains("SoundDeviceID=")
+                           ? QByteArray()
+                           : "\n[Options]\nSoundDeviceID=null\nSysSoundDeviceID=null\n"));
         }
     }
     ~ChatUser()
@@ -87,6 +89,9 @@ public:
         const QString answer = Answer();
         return answer.startsWith("ok") ? answer.mid(3) : answer;
     }
+
+    // The process, for reading its memory use.
+    qint64 Pid() const { return m_process ? m_process->processId() : 0; }
 
     // Waits until the contact shows online in this user's list.
     bool SeesOnline(const QString& id) { return SeesStatus(id, 2); }

@@ -14,7 +14,9 @@
 #include "app/CSessionControl.h"
 #include "common/CClientInfo.h"
 #include "common/Cp949.h"
+#include "contacts/CBuddyListCtrl.h"
 #include "contacts/CBuddyPanelDlg.h"
+#include "contacts/CGroupListCtrl.h"
 #include "contacts/CInviteDlg.h"
 #include "conversations/CAudioChatDlg.h"
 #include "conversations/CChatView.h"
@@ -37,12 +39,14 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSocketNotifier>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
@@ -175,6 +179,8 @@ private:
         }
         if (command == "open")
             return Open(arg1);
+        if (command == "dblclick")
+            return DoubleClickContact(arg1);
         if (command == "windows")
             return Windows();
         if (command == "quit") {
@@ -221,6 +227,20 @@ private:
         if (command == "send") {
             window->InputBox()->setPlainText(UnescapeLine(rest2));
             window->SendText();
+            return QStringLiteral("ok");
+        }
+        if (command == "type") {
+            // The user types the text and presses Enter.
+            window->activateWindow();
+            window->InputBox()->setFocus();
+            TypeText(window->InputBox(), UnescapeLine(rest2));
+            QTest::keyClick(window->InputBox(), Qt::Key_Return);
+            return QStringLiteral("ok");
+        }
+        if (command == "keys") {
+            // The user types the text without sending it (the send button may follow).
+            window->InputBox()->setFocus();
+            TypeText(window->InputBox(), UnescapeLine(rest2));
             return QStringLiteral("ok");
         }
         if (command == "view")
@@ -284,7 +304,8 @@ private:
     // dialog, which gets the path typed in and accepted once it shows.
     QString ClickButton(CChattingDlg& window, const QString& name, const QString& path)
     {
-        const std::map<QString, CChattingDlg::ControlId> buttons = {{"voice", CChattingDlg::kVoice},
+        const std::map<QString, CChattingDlg::ControlId> buttons = {{"send", CChattingDlg::kSend},
+                                                                    {"voice", CChattingDlg::kVoice},
                                                                     {"video", CChattingDlg::kVideo},
                                                                     {"file", CChattingDlg::kFile},
                                                                     {"ebs", CChattingDlg::kEBS}};
@@ -484,6 +505,42 @@ private:
         if (!window)
             return QStringLiteral("err not opened");
         return QStringLiteral("ok %1").arg(window->GetConfID());
+    }
+
+    // Keys for ASCII; the rest as the input method commits it, syllable by syllable, as a Korean
+    // keyboard does.
+    static void TypeText(QWidget* input, const QString& text)
+    {
+        for (const QChar c : text) {
+            if (c.unicode() >= 0x20 && c.unicode() < 0x7F) {
+                QTest::keyClick(input, c.toLatin1());
+            } else {
+                QInputMethodEvent commit;
+                commit.setCommitString(QString(c));
+                QCoreApplication::sendEvent(input, &commit);
+            }
+        }
+    }
+
+    // The user double-clicks the contact's row in the contact list that is shown.
+    QString DoubleClickContact(const QString& id)
+    {
+        auto* panel = qobject_cast<CBuddyPanelDlg*>(m_messenger.BuddyPanel());
+        if (!panel)
+            return QStringLiteral("err no contact list");
+        CTreeListCtrl* view = panel->ViewMode() ? static_cast<CTreeListCtrl*>(panel->GroupList())
+                                                : static_cast<CTreeListCtrl*>(panel->BuddyList());
+        const CTreeListNode* node = panel->ViewMode() ? panel->GroupList()->FindBuddyNode(id.toStdString())
+                                                      : panel->BuddyList()->FindBuddyNode(id.toStdString());
+        if (!node)
+            return QStringLiteral("err no row for %1").arg(id);
+        const QModelIndex index = view->Model()->IndexOf(node);
+        view->scrollTo(index);
+        const QRect row = view->visualRect(index);
+        if (!row.isValid())
+            return QStringLiteral("err the row of %1 is not shown").arg(id);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+        return QStringLiteral("ok");
     }
 
     QString Windows() const

@@ -209,6 +209,19 @@ QString Shown(const QString& className)
     return QStringLiteral("ok no");
 }
 
+// Escape pressed in the shown window of that class (a dialog closes).
+QString Escape(const QString& className)
+{
+    const QByteArray name = className.toLatin1();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w->inherits(name.constData())) {
+            Key(w, Qt::Key_Escape);
+            return QStringLiteral("ok");
+        }
+    }
+    return QStringLiteral("err no %1 shown").arg(className);
+}
+
 QString Groups(const CMessengerDlg& m)
 {
     QStringList list;
@@ -262,6 +275,8 @@ QString RunMenuCommand(CMessengerDlg& m, const QString& line, bool& handled)
         return Details();
     if (command == "shown")
         return Shown(rest);
+    if (command == "escape")
+        return Escape(rest);
     if (command == "groups")
         return Groups(m);
     if (command == "groupof")

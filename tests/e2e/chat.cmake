@@ -4,7 +4,7 @@ if(TARGET talvora_app AND TARGET talvora_conversations AND TARGET talvora-locals
    AND EXISTS ${PROJECT_SOURCE_DIR}/conversations/CChattingDlg.h)
     add_executable(talvora-e2e-imdriver ${CMAKE_CURRENT_LIST_DIR}/ImDriver.cpp
         ${CMAKE_CURRENT_LIST_DIR}/MenuCommands.cpp)
-    target_link_libraries(talvora-e2e-imdriver PRIVATE talvora_app talvora_conversations talvora_contacts)
+    target_link_libraries(talvora-e2e-imdriver PRIVATE talvora_app talvora_conversations talvora_contacts Qt6::Test)
     target_include_directories(talvora-e2e-imdriver PRIVATE ${PROJECT_SOURCE_DIR})
     talvora_add_test(e2e_chat LABEL e2e
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_ChatProcesses.cpp

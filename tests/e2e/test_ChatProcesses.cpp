@@ -99,6 +99,31 @@ TEST_F(ChatProcesses, TextWithKoreanFontReachesThePeerAndBothHistories)
     EXPECT_TRUE(theirs.contains("[demo2] - " + reply)) << theirs.toStdString();
 }
 
+// As a user does it: a double click on the contact's row opens the window, Enter sends what was
+// typed, and so does the send button.
+TEST_F(ChatProcesses, DoubleClickOpensAChatEnterAndTheSendButtonSend)
+{
+    ChatUser* one = LogIn("demo1");
+    ChatUser* two = LogIn("demo2");
+    ASSERT_TRUE(one && two);
+    ASSERT_TRUE(one->SeesOnline("demo2"));
+
+    ASSERT_EQ(one->Ask("dblclick demo2"), "");
+    const QString conf = one->WindowWith("demo2");
+    ASSERT_FALSE(conf.isEmpty()) << "the double click opened no window";
+
+    const QString typed = QStringLiteral("엔터로 보냅니다");
+    ASSERT_EQ(one->Ask("type " + conf + " " + typed), "");
+    ASSERT_EQ(two->WindowWith("demo1"), conf);
+    ASSERT_TRUE(two->ViewShows(conf, typed)) << two->View(conf).toStdString();
+
+    const QString clicked = QStringLiteral("버튼으로 보냅니다");
+    ASSERT_EQ(one->Ask("keys " + conf + " " + clicked), "");
+    ASSERT_EQ(one->Ask("click " + conf + " send"), "");
+    ASSERT_TRUE(two->ViewShows(conf, clicked)) << two->View(conf).toStdString();
+    EXPECT_TRUE(one->View(conf).contains(typed) && one->View(conf).contains(clicked));
+}
+
 TEST_F(ChatProcesses, TextLongerThanOneMessageArrivesWhole)
 {
     ChatUser* one = LogIn("demo1");

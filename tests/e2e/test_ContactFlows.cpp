@@ -266,15 +266,14 @@ bool TypeName(CBuddyPanelDlg& panel, const char* name)
     return false;
 }
 
-// Presses the OK button of the box that asks the question; the notices of the log-in (no sound
-// device, say) may still be open beside it.
-bool AnswerOk(const char* question)
+// Presses the OK button of the box that asks this question.
+bool AnswerOk(const QString& question)
 {
     bool pressed = false;
     RunUntil([&] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* box = qobject_cast<QMessageBox*>(w);
-            if (!pressed && box && box->isVisible() && box->text().contains(QString::fromUtf8(question)) &&
+            if (!pressed && box && box->isVisible() && box->text() == question &&
                 box->button(QMessageBox::Ok)) {
                 box->button(QMessageBox::Ok)->click();
                 pressed = true;
@@ -644,7 +643,7 @@ const ListChange kListChanges[] = {
     {"RemoveContact",
      [](Messenger& one, CBuddyPanelDlg& panel) {
          return ClickContact(panel, "demo2") && Choose(one, 32833) &&
-                AnswerOk("님을 사용자 리스트에서 삭제 하시겠습니까?");
+                AnswerOk(QString::fromUtf8("demo2님을 사용자 리스트에서 삭제 하시겠습니까?"));
      },
      [](const Messenger& one, const CBuddyPanelDlg& panel) {
          return !Has(panel, "demo2") && GroupOf(panel, "demo2").empty() &&

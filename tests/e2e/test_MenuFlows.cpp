@@ -145,4 +145,21 @@ TEST_F(MenuFlows, InstantMessageItemOpensAConversationWithTheSelectedContact)
     EXPECT_TRUE(m_two->ViewShows(conf, QStringLiteral("메뉴에서 열었어요")));
 }
 
+TEST_F(MenuFlows, GroupMessageAndHistoryOpenFromThePopUpMenus)
+{
+    ChatUser& one = *m_one;
+    ASSERT_EQ(one.Ask("clickrow demo2"), "");
+    ASSERT_EQ(one.Ask("rightclickrow demo2"), "PopUpMenu");
+    ASSERT_EQ(one.Ask(QStringLiteral("choose 메시지 이력관리 (H)")), "");
+    EXPECT_TRUE(WaitFor([&] { return one.Ask("shown CMessageHistoryDlg") == "yes"; }));
+    ASSERT_EQ(one.Ask("escape CMessageHistoryDlg"), "");
+    EXPECT_TRUE(WaitFor([&] { return one.Ask("shown CMessageHistoryDlg") == "no"; }));
+
+    // A click on the group row folds it; the group stays selected.
+    ASSERT_EQ(one.Ask("clickrow group:1"), "");
+    ASSERT_EQ(one.Ask("rightclickrow group:1"), "GroupMenu");
+    ASSERT_EQ(one.Ask(QStringLiteral("choose 그룹 메시지 보내기 (M)...")), "");
+    EXPECT_TRUE(WaitFor([&] { return one.Ask("shown CGroupMsgDlg") == "yes"; }));
+}
+
 } // namespace

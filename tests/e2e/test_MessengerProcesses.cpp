@@ -106,6 +106,8 @@ private:
 };
 
 const QString kAck = "Receive --> CSS Ack login";
+// What the program logs when the panel it returns to waits for the user instead of logging in again.
+const QString kNoAutoLogIn = "LogInDlg--> no automatic log-in: waits for the user";
 
 class MessengerProcesses : public testing::Test
 {
@@ -143,8 +145,9 @@ TEST_F(MessengerProcesses, WrongPasswordReturnsToTheLogInPanel)
     one.Start({"demo1", "wrong"});
     ASSERT_TRUE(one.WaitForCount("ResetToLogOut : 사용자 인증 실패..패스워드가 틀립니다", 1))
         << one.Log().toStdString();
-    QThread::msleep(1500);
-    // No second attempt with the refused credentials, and the program stays.
+    // The panel the program returns to waits for the user: no second attempt with the refused
+    // credentials, and the program stays.
+    ASSERT_TRUE(one.WaitForCount(kNoAutoLogIn, 1)) << one.Log().toStdString();
     EXPECT_EQ(one.Count("Send --> PR AuthenticationRequest"), 1);
     EXPECT_EQ(one.Count(kAck), 0);
     int code = 0;
@@ -163,7 +166,8 @@ TEST_F(MessengerProcesses, ServiceStoppedAndStartedGivesAReconnect)
         return one.Log().contains(
             QRegularExpression("ResetToLogOut : CSS (서버와 접속|네트워크 연결) 끊김\\."));
     })) << one.Log().toStdString();
-    QThread::msleep(1500);
+    // It tries again against the stopped service first, then reaches the started one.
+    ASSERT_TRUE(one.WaitForCount("NimbraMessenger : Reconnect ID", 1)) << one.Log().toStdString();
     ASSERT_TRUE(service.Start());
     EXPECT_TRUE(one.WaitForCount(kAck, 2)) << one.Log().toStdString();
 }
@@ -179,8 +183,8 @@ TEST_F(MessengerProcesses, SecondLogInOfTheSameIDForcesTheFirstOut)
     second.Start({"demo1", "demo1pass"});
     ASSERT_TRUE(second.WaitForCount(kAck, 1));
     ASSERT_TRUE(first.WaitForCount("ResetToLogOut : 로그 아웃", 1)) << first.Log().toStdString();
-    QThread::msleep(2500);
     // Forced out, the first does not log in again with its command line.
+    ASSERT_TRUE(first.WaitForCount(kNoAutoLogIn, 1)) << first.Log().toStdString();
     EXPECT_EQ(first.Count(kAck), 1);
     EXPECT_EQ(second.Count("ResetToLogOut"), 0);
 }

@@ -20,8 +20,10 @@ void fuzz::One(const std::uint8_t* data, std::size_t size)
                 break;
             if (r != CEbsFrameReader::Message)
                 return; // the link ends
-            sum += static_cast<std::size_t>(ebs::ReadInt32(msg.body, 0) + ebs::ReadInt16(msg.body, 8) +
-                                            ebs::ReadText(msg.body, 0).size() +
+            // Unsigned sums: the numbers are the peer's, any value at all.
+            sum += static_cast<std::uint32_t>(ebs::ReadInt32(msg.body, 0));
+            sum += static_cast<std::uint16_t>(ebs::ReadInt16(msg.body, 8));
+            sum += static_cast<std::size_t>(ebs::ReadText(msg.body, 0).size() +
                                             ebs::ReadText(msg.body, ebs::kFrameNameOffset).size());
         }
     }

@@ -128,6 +128,11 @@ TEST_F(FloodFixture, AConnectionThatDoesNotLogInIsEndedSoon)
 // soon as a descriptor is free.
 TEST_F(FloodFixture, OutOfDescriptorsTurnsConnectionsAwayAndRecovers)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The sanitizers' runtime checks memory through a pipe of its own: without descriptors left it
+    // reports errors that are not there.
+    GTEST_SKIP() << "runs in the plain build only";
+#endif
     constexpr int kAccounts = 80;
     StartWithLimit(48, kAccounts);
     std::vector<std::unique_ptr<CCssTestClient>> clients;

@@ -58,7 +58,7 @@ protected:
         if (thread) {
             thread->RequestStop();
             socket.CancelBlocking();
-            thread->Wait(UINT32_MAX);
+            static_cast<void>(thread->Wait(UINT32_MAX));
         }
     }
 

@@ -189,8 +189,12 @@ TEST(EventHandle, OneSignalReleasesExactlyOneOfTwoWaiters)
     std::thread a(waiter);
     std::thread b(waiter);
     e.Signal();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Whenever the first waiter gets through, the signal is used up: the other still waits.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (passed.load() == 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(passed.load(), 1);
+    EXPECT_FALSE(e.Wait(0)) << "the one signal released a waiter and was reset";
     e.Signal();
     a.join();
     b.join();
