@@ -1,5 +1,7 @@
 #include "browser/CEbsLink.h"
 
+#include "common/WriteLog.h"
+
 #include <QDebug>
 
 CEbsLink::CEbsLink(QObject* parent) : QObject(parent)
@@ -146,6 +148,8 @@ void CEbsLink::OnEbsConnect(CEbsSocket& socket, bool connected)
         return;
     if (connected) {
         m_bEverUp = true;
+        WriteLog(this, "EBS link : connected to %s:%u", m_strPeerIP.toUtf8().constData(),
+                 static_cast<unsigned>(m_nPort));
         emit LinkUp();
         return;
     }
@@ -155,6 +159,10 @@ void CEbsLink::OnEbsConnect(CEbsSocket& socket, bool connected)
 
 void CEbsLink::OnEbsAccept(CEbsSocket& listener)
 {
-    if (&listener == m_pListenSocket.get())
-        emit LinkUp();
+    if (&listener != m_pListenSocket.get())
+        return;
+    // The listener takes connections from the peer's address only.
+    WriteLog(this, "EBS link : accepted %s on port %u", m_strPeerIP.toUtf8().constData(),
+             static_cast<unsigned>(ListenPort()));
+    emit LinkUp();
 }

@@ -2,6 +2,9 @@
 
 #include <QtEndian>
 
+#include <algorithm>
+#include <array>
+
 namespace {
 
 void AppendLE32(QByteArray& bytes, std::int32_t value)
@@ -93,8 +96,12 @@ CEbsFrameReader::Result CEbsFrameReader::Next(CEbsMessage& msg)
 {
     if (m_pending.size() < static_cast<qsizetype>(ebs::kHeaderSize))
         return NeedMore;
-    const auto type = qFromLittleEndian<std::int32_t>(m_pending.constData());
-    const auto length = qFromBigEndian<std::uint32_t>(m_pending.constData() + 4);
+    // The header is copied out first: read in place, GCC's bounds check takes the buffer for Qt's
+    // one-byte empty array under the sanitizers, although its size was checked above.
+    std::array<char, ebs::kHeaderSize> header{};
+    std::copy_n(m_pending.cbegin(), header.size(), header.begin());
+    const auto type = qFromLittleEndian<std::int32_t>(header.data());
+    const auto length = qFromBigEndian<std::uint32_t>(header.data() + 4);
     if (type == EBS_CLOSE)
         return Close;
     if (length > ebs::kMaxReceiveBody)

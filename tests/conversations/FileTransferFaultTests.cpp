@@ -13,7 +13,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <memory>
 #include <thread>
+#include <utility>
 
 #include <poll.h>
 #include <sys/resource.h>
@@ -122,6 +124,34 @@ TEST_F(SenderFixture, PacingIsHalfTheAcknowledgementsRoundTrip)
     EXPECT_EQ(frame.header.value, 1u);
     EXPECT_GE(sender.PacingMs(), 200);
     EXPECT_LE(sender.PacingMs(), CFileTransfer::kMaxPacingMs);
+}
+
+// A receiver that vanishes mid-transfer makes the socket's thread end the transfer; a transfer
+// deleted at that moment waits for that thread before it lets go of the socket.
+TEST(SenderLifetime, DeletedWhileItsSocketThreadEndsTheTransfer)
+{
+    QTemporaryDir dir;
+    const QString file = fttest::MakeFile(dir.path(), "data.bin", 50 * 9988, 3);
+    for (int round = 0; round < 20; ++round) {
+        auto sender = std::make_unique<CFileTransfer>();
+        sender->SetMode(CFileTransfer::kSending, dir.path());
+        sender->SetLocal("demo1", "127.0.0.1");
+        ASSERT_TRUE(sender->AddFiles({{"data.bin", file, {}, 0}}));
+        const std::uint16_t port = sender->StartListen();
+        RawPeer peer;
+        ASSERT_TRUE(port && peer.Connect("127.0.0.1", port));
+        sender->StartTransfer("127.0.0.1", 24000, false);
+        RawPeer::Frame frame;
+        ASSERT_TRUE(peer.Read(frame));
+        ASSERT_TRUE(peer.SendBytes(ftframe::ReadyFrame()));
+        ASSERT_TRUE(peer.Read(frame));
+        ::close(std::exchange(peer.fd, -1));
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!sender->IsEnded() && std::chrono::steady_clock::now() < end)
+            std::this_thread::yield();
+        ASSERT_TRUE(sender->IsEnded());
+        sender.reset();
+    }
 }
 
 // A receiver that stops acknowledging ends the transfer as cancelled, never as sent.

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -367,6 +368,19 @@ TEST_F(MediaProcesses, TransferCancelledMidwayLeavesBothSidesCancelled)
 // ---- escort browsing ----
 
 #ifdef TALVORA_HAVE_BROWSER
+// A browser's end of the link to the other browser, from the line it writes into its messenger's
+// protocol log once the link is up: "connected <port>" or "accepted <port>", or "" before that.
+QString BrowserLinkEnd(const QString& log)
+{
+    static const QRegularExpression connected(QStringLiteral(R"(EBS link : connected to [\d.]+:(\d+))"));
+    static const QRegularExpression accepted(QStringLiteral(R"(EBS link : accepted [\d.]+ on port (\d+))"));
+    if (const auto m = connected.match(log); m.hasMatch())
+        return "connected " + m.captured(1);
+    if (const auto m = accepted.match(log); m.hasMatch())
+        return "accepted " + m.captured(1);
+    return {};
+}
+
 TEST_F(MediaProcesses, CoBrowsingFromTheImWindowStartsBothBrowsersAndEndsThemTogether)
 {
     constexpr int kBrowsingLink = 6;
@@ -386,6 +400,20 @@ TEST_F(MediaProcesses, CoBrowsingFromTheImWindowStartsBothBrowsersAndEndsThemTog
         << one->Ask("browser").toStdString() << " / " << two->Ask("browser").toStdString();
     EXPECT_TRUE(one->Ask("media " + conf).endsWith(" 1"));
     EXPECT_TRUE(two->Ask("media " + conf2).endsWith(" 1"));
+
+    // The two browsers link to each other: one connected to the port on which the other accepted it.
+    QString end1, end2;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            end1 = BrowserLinkEnd(one->Log());
+            end2 = BrowserLinkEnd(two->Log());
+            return !end1.isEmpty() && !end2.isEmpty();
+        },
+        60000))
+        << end1.toStdString() << " / " << end2.toStdString();
+    EXPECT_NE(end1.section(' ', 0, 0), end2.section(' ', 0, 0))
+        << end1.toStdString() << " / " << end2.toStdString();
+    EXPECT_EQ(end1.section(' ', 1), end2.section(' ', 1));
 
     // The inviter ends it from the IM window: both browsers close.
     ASSERT_EQ(one->Ask("click " + conf + " ebs"), "");

@@ -33,23 +33,28 @@ inline std::vector<std::int16_t> Speechlike(int samples, double amplitude = 9000
     return out;
 }
 
-// The best normalised correlation of b against a, over lags 0..maxLag of b behind a, and that lag.
-inline double BestCorrelation(const std::vector<std::int16_t>& a, const std::vector<std::int16_t>& b,
-                              int maxLag, int* lagOut = nullptr, int from = 0, int length = -1)
+// The normalised correlation of b against a over a[from, from + length), b lag samples behind.
+inline double CorrelationAt(const std::vector<std::int16_t>& a, const std::vector<std::int16_t>& b, int lag,
+                            int from, int length)
 {
-    if (length < 0)
-        length = static_cast<int>(a.size()) - from;
+    double ab = 0, aa = 0, bb = 0;
+    for (int i = from; i < from + length; ++i) {
+        if (i + lag >= static_cast<int>(b.size()) || i >= static_cast<int>(a.size()))
+            break;
+        ab += double(a[i]) * b[i + lag];
+        aa += double(a[i]) * a[i];
+        bb += double(b[i + lag]) * b[i + lag];
+    }
+    return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
+}
+
+// The best normalised correlation of b against a, over lags minLag..maxLag of b behind a, and that lag.
+inline double BestCorrelationIn(const std::vector<std::int16_t>& a, const std::vector<std::int16_t>& b,
+                                int minLag, int maxLag, int* lagOut, int from, int length)
+{
     double best = -1;
-    for (int lag = 0; lag <= maxLag; ++lag) {
-        double ab = 0, aa = 0, bb = 0;
-        for (int i = from; i < from + length; ++i) {
-            if (i + lag >= static_cast<int>(b.size()) || i >= static_cast<int>(a.size()))
-                break;
-            ab += double(a[i]) * b[i + lag];
-            aa += double(a[i]) * a[i];
-            bb += double(b[i + lag]) * b[i + lag];
-        }
-        const double r = aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
+    for (int lag = std::max(0, minLag); lag <= maxLag; ++lag) {
+        const double r = CorrelationAt(a, b, lag, from, length);
         if (r > best) {
             best = r;
             if (lagOut)
@@ -57,6 +62,48 @@ inline double BestCorrelation(const std::vector<std::int16_t>& a, const std::vec
         }
     }
     return best;
+}
+
+// The best normalised correlation of b against a, over lags 0..maxLag of b behind a, and that lag.
+inline double BestCorrelation(const std::vector<std::int16_t>& a, const std::vector<std::int16_t>& b,
+                              int maxLag, int* lagOut = nullptr, int from = 0, int length = -1)
+{
+    if (length < 0)
+        length = static_cast<int>(a.size()) - from;
+    return BestCorrelationIn(a, b, 0, maxLag, lagOut, from, length);
+}
+
+// The correlation of b against a when b's delay drifts, as it does behind a sound device that falls
+// behind its clock on a loaded machine and plays the silence it missed: a[from, from + length) is cut
+// into segments, each correlated at its own best lag, the first within 0..maxLag and each next within
+// maxDrift of the one before. The mean over the segments that carry sound, and the largest lag.
+inline double DriftingCorrelation(const std::vector<std::int16_t>& a, const std::vector<std::int16_t>& b,
+                                  int maxLag, int maxDrift, int segment, int from, int length,
+                                  int* largestLag = nullptr)
+{
+    double energy = 0;
+    for (int i = from; i < from + length && i < static_cast<int>(a.size()); ++i)
+        energy += double(a[i]) * a[i];
+    const double quiet = 0.01 * energy / std::max(1, length); // a segment below this carries no sound
+    double sum = 0;
+    int segments = 0;
+    int lag = -1;
+    int largest = 0;
+    for (int start = from; start + segment <= from + length; start += segment) {
+        double e = 0;
+        for (int i = start; i < start + segment && i < static_cast<int>(a.size()); ++i)
+            e += double(a[i]) * a[i];
+        if (e / segment < quiet)
+            continue;
+        const int low = lag < 0 ? 0 : lag - maxDrift;
+        const int high = lag < 0 ? maxLag : std::min(maxLag, lag + maxDrift);
+        sum += BestCorrelationIn(a, b, low, high, &lag, start, segment);
+        largest = std::max(largest, lag);
+        ++segments;
+    }
+    if (largestLag)
+        *largestLag = largest;
+    return segments > 0 ? sum / segments : 0;
 }
 
 inline double Energy(const std::vector<std::int16_t>& s, int from, int length)

@@ -140,7 +140,9 @@ std::vector<std::int16_t> VoiceCallTest::CallWith(const std::vector<std::int16_t
     int portA = 34000, portB = 34000;
     EXPECT_EQ(a.OpenSession("127.0.0.1", portA), 1);
     EXPECT_EQ(b.OpenSession("127.0.0.1", portB), 1);
-    EXPECT_EQ(portB, portA + 2);
+    // b skips a's pair (and any other process's) in steps of one pair.
+    EXPECT_GT(portB, portA);
+    EXPECT_EQ((portB - portA) % 2, 0);
     a.m_strSoundDevice = Device("a_in.wav", "a_out.wav");
     b.m_strSoundDevice = Device("", "b_out.wav");
     EXPECT_EQ(a.CreateChannels(), 1);
@@ -160,6 +162,10 @@ std::vector<std::int16_t> VoiceCallTest::CallWith(const std::vector<std::int16_t
 // Half a second of delay bounds the engine: 60 ms packets, 50 ms jitter, 90 ms player. A
 // thread-sanitizer build runs too slowly to keep real time, so only the content is checked.
 constexpr int kMaxLag = kSanitizedThreads ? 12000 : 4000;
+// The sound is compared a quarter of a second at a time: a player that misses its clock under load
+// plays silence and so delays what follows, by a few milliseconds at a time.
+constexpr int kSegment = 2000;
+constexpr int kMaxDrift = 400;
 
 TEST_F(VoiceCallTest, SpeechGoesInOnOneSideAndComesOutOnTheOther)
 {
@@ -167,8 +173,9 @@ TEST_F(VoiceCallTest, SpeechGoesInOnOneSideAndComesOutOnTheOther)
     const auto heard = CallWith(speech, 2600);
     ASSERT_GT(heard.size(), 8000u * 2);
     int lag = 0;
-    const double r = audio_signal::BestCorrelation(speech, heard, kMaxLag, &lag, 2400, 6000);
-    std::printf("call: correlation %.3f at a delay of %d ms\n", r, lag / 8);
+    const double r =
+        audio_signal::DriftingCorrelation(speech, heard, kMaxLag, kMaxDrift, kSegment, 2400, 6000, &lag);
+    std::printf("call: correlation %.3f at delays of up to %d ms\n", r, lag / 8);
     EXPECT_GT(r, kSanitizedThreads ? 0.3 : 0.5);
     EXPECT_LT(lag, kMaxLag);
 }
@@ -190,9 +197,9 @@ TEST_F(VoiceCallTest, SpokenPhraseGoesThroughACall)
     const auto heard = CallWith(phrase, static_cast<int>(phrase.size() / 8) + 800);
     ASSERT_GT(heard.size(), phrase.size());
     int lag = 0;
-    const double r = audio_signal::BestCorrelation(phrase, heard, kMaxLag, &lag, 0,
-                                                   static_cast<int>(phrase.size()) - kMaxLag);
-    std::printf("spoken phrase: correlation %.3f at a delay of %d ms\n", r, lag / 8);
+    const double r = audio_signal::DriftingCorrelation(phrase, heard, kMaxLag, kMaxDrift, kSegment, 0,
+                                                       static_cast<int>(phrase.size()) - kMaxLag, &lag);
+    std::printf("spoken phrase: correlation %.3f at delays of up to %d ms\n", r, lag / 8);
     EXPECT_GT(r, kSanitizedThreads ? 0.3 : 0.5);
     EXPECT_LT(lag, kMaxLag);
 }
