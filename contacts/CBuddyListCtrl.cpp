@@ -43,7 +43,7 @@ CTreeListNode* CBuddyListCtrl::FindGroupByTitle(const QString& title) const
 int CBuddyListCtrl::AddBuddy(const QString& title, const CClientInfo& record)
 {
     auto info = std::make_unique<CTreeItemInfo>();
-    info->m_ClientInfo = record;
+    info->SetClientInfo(record);
     info->m_strText = CBuddyRowRule::RowText(record, record.m_nStatus);
     info->m_nImage = CBuddyRowRule::RowIcon(record, record.m_nStatus);
     return AddToGroupByTitle(title, std::move(info)) ? 1 : 0;
@@ -58,13 +58,13 @@ int CBuddyListCtrl::AddBuddies(const QString& title, const std::vector<CClientIn
     infos.reserve(records.size());
     for (const CClientInfo& record : records) {
         auto info = std::make_unique<CTreeItemInfo>();
-        info->m_ClientInfo = record;
+        info->SetClientInfo(record);
         info->m_strText = CBuddyRowRule::RowText(record, record.m_nStatus);
         info->m_nImage = CBuddyRowRule::RowIcon(record, record.m_nStatus);
         infos.push_back(std::move(info));
     }
     for (CTreeListNode* node : Model()->InsertChildItems(group, std::move(infos), true))
-        m_mapBuddies[node->m_pInfo->m_ClientInfo.GetID()] = node;
+        m_mapBuddies[node->m_pInfo->ClientInfo().GetID()] = node;
     RecountCaption(group, group->ChildCount());
     return static_cast<int>(records.size());
 }
@@ -75,7 +75,7 @@ CTreeListNode* CBuddyListCtrl::AddToGroupByTitle(const QString& title, std::uniq
     if (!group)
         return nullptr;
     CTreeListNode* node = Model()->InsertChildItem(group, std::move(info), true, true);
-    m_mapBuddies[node->m_pInfo->m_ClientInfo.GetID()] = node;
+    m_mapBuddies[node->m_pInfo->ClientInfo().GetID()] = node;
     RecountCaption(group, group->ChildCount());
     return node;
 }
@@ -91,7 +91,7 @@ int CBuddyListCtrl::FindBuddy(const std::string& id, CClientInfo& out) const
     const CTreeListNode* node = FindBuddyNode(id);
     if (!node)
         return 0;
-    out = node->m_pInfo->m_ClientInfo;
+    out = node->m_pInfo->ClientInfo();
     return 1;
 }
 
@@ -100,7 +100,7 @@ int CBuddyListCtrl::GetOnlineBuddy(std::vector<CClientInfo>& list, const std::st
     const CTreeListNode* node = FindBuddyNode(id);
     if (!node || node->m_pParent != FindGroupByTitle(QString::fromUtf8(kOnlineTitle)))
         return 0;
-    list.push_back(node->m_pInfo->m_ClientInfo);
+    list.push_back(node->m_pInfo->ClientInfo());
     return 1;
 }
 
@@ -110,7 +110,7 @@ int CBuddyListCtrl::GetOnlineBuddies(std::vector<CClientInfo>& list) const
     if (!group)
         return 0;
     for (const auto& child : group->m_listChildren)
-        list.push_back(child->m_pInfo->m_ClientInfo);
+        list.push_back(child->m_pInfo->ClientInfo());
     return 1;
 }
 
@@ -120,8 +120,8 @@ int CBuddyListCtrl::GetSelectedState(int& blockingFlag) const
     const CTreeListNode* node = SelectedNode();
     if (!node || CTreeListModel::IsRoot(node))
         return 0;
-    blockingFlag = node->m_pInfo->m_ClientInfo.m_nBlockingFlag;
-    return node->m_pInfo->m_ClientInfo.m_nStatus;
+    blockingFlag = node->m_pInfo->ClientInfo().m_nBlockingFlag;
+    return node->m_pInfo->ClientInfo().m_nStatus;
 }
 
 int CBuddyListCtrl::GetSelectedBuddy(CClientInfo& out) const
@@ -129,13 +129,13 @@ int CBuddyListCtrl::GetSelectedBuddy(CClientInfo& out) const
     const CTreeListNode* node = SelectedNode();
     if (!node || CTreeListModel::IsRoot(node))
         return 0;
-    out = node->m_pInfo->m_ClientInfo;
+    out = node->m_pInfo->ClientInfo();
     return 1;
 }
 
 void CBuddyListCtrl::Forget(const CTreeListNode* node)
 {
-    const auto it = m_mapBuddies.find(node->m_pInfo->m_ClientInfo.GetID());
+    const auto it = m_mapBuddies.find(node->m_pInfo->ClientInfo().GetID());
     if (it != m_mapBuddies.end() && it->second == node)
         m_mapBuddies.erase(it);
 }
@@ -157,7 +157,7 @@ int CBuddyListCtrl::UpdateBuddyState(const CClientInfo& record)
     CTreeListNode* node = FindBuddyNode(record.GetID());
     if (!node)
         return 0;
-    CClientInfo& stored = node->m_pInfo->m_ClientInfo;
+    CClientInfo& stored = node->m_pInfo->EditClientInfo();
     stored.m_nNetworkState = record.m_nNetworkState;
     stored.m_dwCapabilityFlag = record.m_dwCapabilityFlag;
     const int oldStatus = stored.m_nStatus;
@@ -186,7 +186,7 @@ int CBuddyListCtrl::UpdateBuddy(const CClientInfo& record, int)
     CTreeListNode* node = FindBuddyNode(record.GetID());
     if (!node)
         return 0;
-    CClientInfo& stored = node->m_pInfo->m_ClientInfo;
+    CClientInfo& stored = node->m_pInfo->EditClientInfo();
     const std::string nick = record.GetNickName();
     if (!nick.empty() && nick != stored.GetNickName())
         stored.SetNickName(nick);
@@ -208,7 +208,7 @@ void CBuddyListCtrl::EmitSelect(const CTreeListNode* node)
         emit UMBuddySelect(0, 0);
         return;
     }
-    const CClientInfo& c = node->m_pInfo->m_ClientInfo;
+    const CClientInfo& c = node->m_pInfo->ClientInfo();
     emit UMBuddySelect(c.m_nBlockingFlag, c.m_nStatus);
 }
 
@@ -250,8 +250,8 @@ void CBuddyListCtrl::OnRowClicked(CTreeListNode* node)
 
 void CBuddyListCtrl::OnRowDoubleClicked(CTreeListNode* node)
 {
-    if (node && !CTreeListModel::IsRoot(node) && node->m_pInfo->m_ClientInfo.m_nStatus != 1)
-        emit UMBuddyDblClick(node->m_pInfo->m_ClientInfo);
+    if (node && !CTreeListModel::IsRoot(node) && node->m_pInfo->ClientInfo().m_nStatus != 1)
+        emit UMBuddyDblClick(node->m_pInfo->ClientInfo());
 }
 
 void CBuddyListCtrl::OnRowRightClicked(CTreeListNode* node, const QPoint& globalPos)

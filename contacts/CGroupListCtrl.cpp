@@ -89,7 +89,7 @@ void CGroupListCtrl::RenameGroup(const std::string& id, const QString& name)
         group->m_bChildrenHidden = 1;
     Model()->CopySubtree(group, old);
     for (const auto& child : group->m_listChildren)
-        m_mapBuddies[child->m_pInfo->m_ClientInfo.GetID()] = child.get();
+        m_mapBuddies[child->m_pInfo->ClientInfo().GetID()] = child.get();
     group->m_bPendingNew = 0;
     RecountCaption(group, group->ChildCount());
     if (group->m_bChildrenHidden)
@@ -103,7 +103,7 @@ int CGroupListCtrl::RemoveGroup(const std::string& id)
     if (!group)
         return 0;
     for (const auto& child : group->m_listChildren) {
-        const auto it = m_mapBuddies.find(child->m_pInfo->m_ClientInfo.GetID());
+        const auto it = m_mapBuddies.find(child->m_pInfo->ClientInfo().GetID());
         if (it != m_mapBuddies.end() && it->second == child.get())
             m_mapBuddies.erase(it);
     }
@@ -118,7 +118,7 @@ int CGroupListCtrl::AddBuddy(const std::string& groupId, const CClientInfo& reco
     if (!group)
         return 0;
     auto info = std::make_unique<CTreeItemInfo>();
-    info->m_ClientInfo = record;
+    info->SetClientInfo(record);
     info->m_strText = CBuddyRowRule::RowText(record, record.m_nStatus);
     info->m_nImage = CBuddyRowRule::RowIcon(record, record.m_nStatus);
     CTreeListNode* node = Model()->InsertChildItem(group, std::move(info), true, true);
@@ -147,7 +147,7 @@ void CGroupListCtrl::AddBuddies(const std::vector<CClientInfo>& records)
         for (end = begin; end < byGroup.size() && byGroup[end].first == group; ++end) {
             const CClientInfo& record = records[byGroup[end].second];
             auto info = std::make_unique<CTreeItemInfo>();
-            info->m_ClientInfo = record;
+            info->SetClientInfo(record);
             info->m_strText = CBuddyRowRule::RowText(record, record.m_nStatus);
             info->m_nImage = CBuddyRowRule::RowIcon(record, record.m_nStatus);
             infos.push_back(std::move(info));
@@ -171,7 +171,7 @@ CTreeListNode* CGroupListCtrl::AddToGroup(const std::string& id, std::unique_ptr
     if (!group)
         return nullptr;
     CTreeListNode* node = Model()->InsertChildItem(group, std::move(info), true, true);
-    m_mapBuddies[node->m_pInfo->m_ClientInfo.GetID()] = node;
+    m_mapBuddies[node->m_pInfo->ClientInfo().GetID()] = node;
     RecountCaption(group, group->ChildCount());
     return node;
 }
@@ -180,7 +180,7 @@ void CGroupListCtrl::MoveNodeToGroup(CTreeListNode* node, CTreeListNode* target,
                                      std::unique_ptr<CTreeItemInfo> info)
 {
     const std::string targetId = GroupID(target);
-    info->m_ClientInfo.SetGroupID(targetId);
+    info->EditClientInfo().SetGroupID(targetId);
     DeleteRow(node);
     AddToGroup(targetId, std::move(info));
 }
@@ -200,7 +200,7 @@ int CGroupListCtrl::UpdateBuddy(const CClientInfo& record, int)
     CTreeListNode* node = FindBuddyNode(record.GetID());
     if (!node)
         return 0;
-    CClientInfo& stored = node->m_pInfo->m_ClientInfo;
+    CClientInfo& stored = node->m_pInfo->EditClientInfo();
     const std::string nick = record.GetNickName();
     if (!nick.empty() && nick != stored.GetNickName())
         stored.SetNickName(nick);
@@ -211,8 +211,8 @@ int CGroupListCtrl::UpdateBuddy(const CClientInfo& record, int)
         if (!target)
             return 0;
         auto info = node->m_pInfo->Clone();
-        info->m_strText = CBuddyRowRule::RowText(info->m_ClientInfo, info->m_ClientInfo.m_nStatus);
-        info->m_nImage = CBuddyRowRule::RowIcon(info->m_ClientInfo, info->m_ClientInfo.m_nStatus);
+        info->m_strText = CBuddyRowRule::RowText(info->ClientInfo(), info->ClientInfo().m_nStatus);
+        info->m_nImage = CBuddyRowRule::RowIcon(info->ClientInfo(), info->ClientInfo().m_nStatus);
         MoveNodeToGroup(node, target, std::move(info));
         return 1;
     }
@@ -231,7 +231,7 @@ int CGroupListCtrl::UpdateBuddyState(const CClientInfo& record)
     CTreeListNode* node = FindBuddyNode(record.GetID());
     if (!node)
         return 0;
-    CClientInfo& stored = node->m_pInfo->m_ClientInfo;
+    CClientInfo& stored = node->m_pInfo->EditClientInfo();
     stored.m_nNetworkState = record.m_nNetworkState;
     stored.m_dwCapabilityFlag = record.m_dwCapabilityFlag;
     if (stored.m_nBlockingFlag != CBuddyRowRule::kBlocked && !CBuddyRowRule::IsKnownStatus(record.m_nStatus))
@@ -252,7 +252,7 @@ int CGroupListCtrl::DeleteRow(CTreeListNode* node)
     // A contact under a collapsed group has no row on screen but is removed all the same.
     if (!node || !CanDeleteItem(node))
         return 0;
-    const auto it = m_mapBuddies.find(node->m_pInfo->m_ClientInfo.GetID());
+    const auto it = m_mapBuddies.find(node->m_pInfo->ClientInfo().GetID());
     if (it != m_mapBuddies.end() && it->second == node)
         m_mapBuddies.erase(it);
     return Model()->DeleteItem(node) ? 1 : 0;
@@ -270,7 +270,7 @@ int CGroupListCtrl::GetSelectedBuddy(CClientInfo& out) const
         node = SelectedNode();
     if (!node || CTreeListModel::IsRoot(node))
         return 0;
-    out = node->m_pInfo->m_ClientInfo;
+    out = node->m_pInfo->ClientInfo();
     return 1;
 }
 
@@ -291,10 +291,10 @@ int CGroupListCtrl::GetSelectedGroupBuddies(QString& name, std::vector<CClientIn
         if (CTreeListModel::IsRoot(node)) {
             name = cp949::ToQString(node->m_pInfo->Column(3));
             for (const auto& child : node->m_listChildren)
-                if (child->m_pInfo->m_ClientInfo.m_nStatus != 1)
-                    append(child->m_pInfo->m_ClientInfo);
-        } else if (node->m_pInfo->m_ClientInfo.m_nStatus == 2) {
-            append(node->m_pInfo->m_ClientInfo);
+                if (child->m_pInfo->ClientInfo().m_nStatus != 1)
+                    append(child->m_pInfo->ClientInfo());
+        } else if (node->m_pInfo->ClientInfo().m_nStatus == 2) {
+            append(node->m_pInfo->ClientInfo());
         }
     }
     return appended ? 1 : 0;
@@ -314,7 +314,7 @@ void CGroupListCtrl::EmitSelect(const CTreeListNode* node)
         emit UMBuddySelect(0, 0);
         return;
     }
-    const CClientInfo& c = node->m_pInfo->m_ClientInfo;
+    const CClientInfo& c = node->m_pInfo->ClientInfo();
     emit UMBuddySelect(c.m_nBlockingFlag, c.m_nStatus);
 }
 
@@ -337,9 +337,9 @@ void CGroupListCtrl::OnDrop(CTreeListNode* dragged, CTreeListNode* target)
     // Only the request goes out; the row moves when the server's update answer arrives.
     if (!CTreeListModel::IsRoot(target) || CTreeListModel::IsRoot(dragged))
         return;
-    if (GroupID(target) == dragged->m_pInfo->m_ClientInfo.GetGroupID())
+    if (GroupID(target) == dragged->m_pInfo->ClientInfo().GetGroupID())
         return;
-    emit UMBuddyMove(QString::fromStdString(GroupID(target)), dragged->m_pInfo->m_ClientInfo);
+    emit UMBuddyMove(QString::fromStdString(GroupID(target)), dragged->m_pInfo->ClientInfo());
     viewport()->update();
 }
 
@@ -358,7 +358,7 @@ void CGroupListCtrl::OnRowClicked(CTreeListNode* node)
 void CGroupListCtrl::OnRowDoubleClicked(CTreeListNode* node)
 {
     if (node && !CTreeListModel::IsRoot(node))
-        emit UMBuddyDblClick(node->m_pInfo->m_ClientInfo);
+        emit UMBuddyDblClick(node->m_pInfo->ClientInfo());
 }
 
 void CGroupListCtrl::OnRowRightClicked(CTreeListNode* node, const QPoint& globalPos)
@@ -368,7 +368,7 @@ void CGroupListCtrl::OnRowRightClicked(CTreeListNode* node, const QPoint& global
     EmitSelect(node);
     const bool isGroup = CTreeListModel::IsRoot(node);
     const int defaultGroup = isGroup && GroupID(node) == kDefaultGroupID ? 1 : 0;
-    const int status = isGroup ? 0 : node->m_pInfo->m_ClientInfo.m_nStatus;
+    const int status = isGroup ? 0 : node->m_pInfo->ClientInfo().m_nStatus;
     emit UMBuddyContextMenu(defaultGroup, status, static_cast<int>(selectionModel()->selectedRows().size()),
                             globalPos);
 }

@@ -193,8 +193,8 @@ const QString& CTreeListCtrl::BareName(const CTreeListNode* group)
 void CTreeListCtrl::ApplyRowLook(CTreeListNode* node, int status)
 {
     CTreeItemInfo& info = *node->m_pInfo;
-    info.m_strText = CBuddyRowRule::RowText(info.m_ClientInfo, status);
-    const int icon = CBuddyRowRule::RowIcon(info.m_ClientInfo, status);
+    info.m_strText = CBuddyRowRule::RowText(info.ClientInfo(), status);
+    const int icon = CBuddyRowRule::RowIcon(info.ClientInfo(), status);
     const QString label = CTreeListModel::LabelText(info.m_strText);
     m_pModel->NoteKeyChanged(node);
     if (info.m_nImage == icon && node->m_strLabel == label)

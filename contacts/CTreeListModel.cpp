@@ -66,7 +66,7 @@ namespace {
 // Where the linear rule of ChildPosition would stop at sibling `other` for a new item.
 bool StopsBefore(const CTreeItemInfo& other, bool offline, const std::string& text)
 {
-    const bool otherOffline = other.m_ClientInfo.m_nStatus == 1;
+    const bool otherOffline = other.ClientInfo().m_nStatus == 1;
     const bool greater = other.m_strText.compare(text) > 0;
     return offline ? otherOffline && greater : otherOffline || greater;
 }
@@ -75,7 +75,7 @@ bool StopsBefore(const CTreeItemInfo& other, bool offline, const std::string& te
 
 std::size_t CTreeListModel::ChildPosition(const CTreeListNode* parent, const CTreeItemInfo& info)
 {
-    const bool offline = info.m_ClientInfo.m_nStatus == 1;
+    const bool offline = info.ClientInfo().m_nStatus == 1;
     const auto& siblings = parent->m_listChildren;
     const auto stops = [&](const std::unique_ptr<CTreeListNode>& s) {
         return StopsBefore(*s->m_pInfo, offline, info.m_strText);
@@ -119,7 +119,7 @@ int CTreeListModel::BreaksAcross(const CTreeListNode* parent, std::size_t pos)
 
 void CTreeListModel::TakeKey(CTreeListNode* node)
 {
-    node->m_bKeyOffline = node->m_pInfo->m_ClientInfo.m_nStatus == 1;
+    node->m_bKeyOffline = node->m_pInfo->ClientInfo().m_nStatus == 1;
     node->m_strKey = node->m_pInfo->m_strText;
 }
 
@@ -128,7 +128,7 @@ void CTreeListModel::NoteKeyChanged(CTreeListNode* node)
     CTreeListNode* parent = node ? node->m_pParent : nullptr;
     if (!parent)
         return;
-    const bool offline = node->m_pInfo->m_ClientInfo.m_nStatus == 1;
+    const bool offline = node->m_pInfo->ClientInfo().m_nStatus == 1;
     if (offline == node->m_bKeyOffline && node->m_strKey == node->m_pInfo->m_strText)
         return;
     const auto pos = static_cast<std::size_t>(node->SiblingIndex());
@@ -586,7 +586,7 @@ QString CTreeListModel::TipText(const CTreeListNode* node)
     }
     if (node->HasChildren())
         return QString::fromUtf8(node->m_bChildrenHidden ? kTipGroupCollapsed : kTipGroupExpanded);
-    const CClientInfo& c = node->m_pInfo->m_ClientInfo;
+    const CClientInfo& c = node->m_pInfo->ClientInfo();
     // The tip's "\r\n" line breaks become "\n" for the toolkit.
     return QString::fromUtf8("아이디:%1 \n닉네임:%2 \n이 름:%3 \nEMAIL:%4 \n전화번호:%5")
         .arg(cp949::ToQString(c.GetID()), cp949::ToQString(c.GetNickName()),

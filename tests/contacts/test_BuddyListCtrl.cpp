@@ -27,7 +27,7 @@ protected:
     {
         std::vector<std::string> out;
         for (const auto& c : group->m_listChildren)
-            out.push_back(c->m_pInfo->m_ClientInfo.GetID());
+            out.push_back(c->m_pInfo->ClientInfo().GetID());
         return out;
     }
 
@@ -81,7 +81,7 @@ TEST_F(BuddyListTest, PresenceTransitions)
             // Push "b" to the end of the online group to tell in-place from re-sorted.
             auto info = v.FindBuddyNode("b")->m_pInfo->Clone();
             v.RemoveBuddy("b");
-            info->m_ClientInfo.m_nStatus = c.from;
+            info->EditClientInfo().m_nStatus = c.from;
             info->m_strText = "zzz";
             CTreeListNode* n = v.AddToGroupByTitle(on, std::move(info));
             ASSERT_EQ(n->SiblingIndex(), 2);
@@ -93,7 +93,7 @@ TEST_F(BuddyListTest, PresenceTransitions)
         EXPECT_EQ(node->SiblingIndex(), c.position) << c.from << "->" << c.to;
         EXPECT_EQ(node->m_strLabel, U(c.label)) << c.from << "->" << c.to;
         EXPECT_EQ(node->m_pInfo->m_nImage, c.icon) << c.from << "->" << c.to;
-        EXPECT_EQ(node->m_pInfo->m_ClientInfo.m_nStatus, c.to);
+        EXPECT_EQ(node->m_pInfo->ClientInfo().m_nStatus, c.to);
     }
 }
 
@@ -104,12 +104,12 @@ TEST_F(BuddyListTest, EqualOrUnknownStatusOnlyTakesNetworkStateAndCapability)
     rec.m_dwCapabilityFlag = 0x10000;
     rec.m_nNetworkState = 7;
     EXPECT_EQ(view.UpdateBuddyState(rec), 1);
-    EXPECT_EQ(view.FindBuddyNode("k")->m_pInfo->m_ClientInfo.m_dwCapabilityFlag, 0x10000u);
+    EXPECT_EQ(view.FindBuddyNode("k")->m_pInfo->ClientInfo().m_dwCapabilityFlag, 0x10000u);
     for (int status : {0, 4, 9}) {
         rec.m_nStatus = status;
         EXPECT_EQ(view.UpdateBuddyState(rec), 0) << status;
         EXPECT_EQ(view.FindBuddyNode("k")->m_pParent, Offline());
-        EXPECT_EQ(view.FindBuddyNode("k")->m_pInfo->m_ClientInfo.m_nStatus, 1);
+        EXPECT_EQ(view.FindBuddyNode("k")->m_pInfo->ClientInfo().m_nStatus, 1);
     }
 }
 

@@ -216,7 +216,7 @@ TEST_F(BuddyPanelTest, GroupRequests)
 
 TEST_F(BuddyPanelTest, DropSendsUpdateWithNewGroupAndLeavesViewAlone)
 {
-    emit panel.GroupList()->UMBuddyMove("0", panel.GroupList()->FindBuddyNode("kim")->m_pInfo->m_ClientInfo);
+    emit panel.GroupList()->UMBuddyMove("0", panel.GroupList()->FindBuddyNode("kim")->m_pInfo->ClientInfo());
     ASSERT_EQ(updated.size(), 1u);
     EXPECT_EQ(updated[0].GetGroupID(), "0");
     EXPECT_EQ(panel.GroupList()->FindBuddyNode("kim")->m_pParent, panel.GroupList()->FindGroup("5"));

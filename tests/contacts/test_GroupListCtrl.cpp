@@ -91,7 +91,7 @@ TEST_F(GroupListTest, CaptionCountsMembersAcrossAddMoveAndRemove)
     EXPECT_EQ(Label("5"), U("회사 (1)"));
     EXPECT_EQ(Label("0"), U("기타 대화 상대 (1)"));
     EXPECT_EQ(view.FindBuddyNode("a")->m_pParent, view.FindGroup("0"));
-    EXPECT_EQ(view.FindBuddyNode("a")->m_pInfo->m_ClientInfo.GetGroupID(), "0");
+    EXPECT_EQ(view.FindBuddyNode("a")->m_pInfo->ClientInfo().GetGroupID(), "0");
 
     view.Model()->Collapse(view.FindGroup("5"));
     EXPECT_EQ(Icon("5"), 10);
@@ -111,18 +111,18 @@ TEST_F(GroupListTest, UpdateBuddyRefreshesMovesOrRefuses)
     same.SetEmail("kim@x.kr");
     ASSERT_EQ(view.UpdateBuddy(same), 1);
     EXPECT_EQ(RowLabel("kim"), U("kim-대화 차단중")) << "type 0 shows the ID";
-    EXPECT_EQ(view.FindBuddyNode("kim")->m_pInfo->m_ClientInfo.GetEmail(), "kim@x.kr");
+    EXPECT_EQ(view.FindBuddyNode("kim")->m_pInfo->ClientInfo().GetEmail(), "kim@x.kr");
 
     CClientInfo unknown = MakeContact("kim", 1, "404");
     EXPECT_EQ(view.UpdateBuddy(unknown), 0);
-    EXPECT_EQ(view.FindBuddyNode("kim")->m_pInfo->m_ClientInfo.GetGroupID(), "0")
+    EXPECT_EQ(view.FindBuddyNode("kim")->m_pInfo->ClientInfo().GetGroupID(), "0")
         << "the record keeps the group its row is in";
 
     CClientInfo moved = MakeContact("kim", 1, "5", "영희", 3);
     ASSERT_EQ(view.UpdateBuddy(moved), 1);
     CTreeListNode* node = view.FindBuddyNode("kim");
     EXPECT_EQ(node->m_pParent, view.FindGroup("5"));
-    EXPECT_EQ(node->m_pInfo->m_ClientInfo.GetGroupID(), "5");
+    EXPECT_EQ(node->m_pInfo->ClientInfo().GetGroupID(), "5");
     EXPECT_EQ(view.FindGroup("0")->ChildCount(), 0);
     EXPECT_EQ(Label("0"), U("기타 대화 상대"));
     EXPECT_EQ(view.UpdateBuddy(MakeContact("nobody")), 0);
@@ -138,7 +138,7 @@ TEST_F(GroupListTest, UpdateBuddyStateRelabelsInPlace)
     EXPECT_EQ(view.FindBuddyNode("b")->m_pParent->m_listChildren[1].get(), view.FindBuddyNode("b"))
         << "presence does not re-sort inside a group";
     EXPECT_EQ(view.UpdateBuddyState(WithStatus(MakeContact("b"), 4)), 0);
-    EXPECT_EQ(view.FindBuddyNode("b")->m_pInfo->m_ClientInfo.m_nStatus, 3);
+    EXPECT_EQ(view.FindBuddyNode("b")->m_pInfo->ClientInfo().m_nStatus, 3);
     EXPECT_EQ(view.UpdateBuddyState(WithStatus(MakeContact("zz"), 2)), 0);
 }
 

@@ -32,8 +32,8 @@ std::unique_ptr<CTreeItemInfo> Info(const Item& item, int serial)
     auto info = std::make_unique<CTreeItemInfo>();
     info->m_strText = item.text;
     info->m_arrNode = {"tag", item.key, item.key};
-    info->m_ClientInfo.m_nStatus = item.status;
-    info->m_ClientInfo.SetID(std::to_string(serial));
+    info->EditClientInfo().m_nStatus = item.status;
+    info->EditClientInfo().SetID(std::to_string(serial));
     return info;
 }
 
@@ -52,7 +52,7 @@ std::vector<std::string> Serials(const CTreeListModel& model, const CTreeListNod
     std::vector<std::string> serials;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(model.IndexOf(rows[i].get()).row(), static_cast<int>(i));
-        serials.push_back(rows[i]->m_pInfo->m_ClientInfo.GetID());
+        serials.push_back(rows[i]->m_pInfo->ClientInfo().GetID());
     }
     return serials;
 }
@@ -114,7 +114,7 @@ TEST(ListApply, RootsLandWhereOneByOneInsertsPutThem)
         EXPECT_EQ(Serials(batch, nullptr), Serials(one, nullptr)) << c.name;
         ASSERT_EQ(nodes.size(), c.list.size()) << c.name;
         for (std::size_t i = 0; i < nodes.size(); ++i)
-            ASSERT_EQ(nodes[i]->m_pInfo->m_ClientInfo.GetID(), std::to_string(i)) << c.name;
+            ASSERT_EQ(nodes[i]->m_pInfo->ClientInfo().GetID(), std::to_string(i)) << c.name;
         EXPECT_EQ(reset.count(), c.before.size() == 60 ? 1 : 0) << c.name;
         if (c.beforeSorted) {
             EXPECT_LE(inserted.count(), 16) << c.name << ": one merge, a few row inserts at most";

@@ -44,8 +44,8 @@ std::unique_ptr<CTreeItemInfo> Item(int id, int status, const std::string& text)
 {
     auto info = std::make_unique<CTreeItemInfo>();
     info->m_strText = text;
-    info->m_ClientInfo.m_nStatus = status;
-    info->m_ClientInfo.SetID(std::to_string(id));
+    info->EditClientInfo().m_nStatus = status;
+    info->EditClientInfo().SetID(std::to_string(id));
     return info;
 }
 
@@ -54,7 +54,7 @@ void ExpectSameRows(const CTreeListNode* parent, const std::vector<Row>& expecte
     ASSERT_EQ(parent->ChildCount(), static_cast<int>(expected.size())) << "step " << step;
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const CTreeListNode* child = parent->m_listChildren[i].get();
-        ASSERT_EQ(child->m_pInfo->m_ClientInfo.GetID(), std::to_string(expected[i].id))
+        ASSERT_EQ(child->m_pInfo->ClientInfo().GetID(), std::to_string(expected[i].id))
             << "step " << step << " row " << i;
         ASSERT_EQ(child->SiblingIndex(), static_cast<int>(i)) << "step " << step;
     }
@@ -111,7 +111,7 @@ TEST(SortedPlacementAtScale, MatchesTheSiblingScanThroughMixedChanges)
                     node->m_pInfo->m_strText = expected[at].text;
                 } else {
                     expected[at].status = expected[at].status == 1 ? 2 : 1;
-                    node->m_pInfo->m_ClientInfo.m_nStatus = expected[at].status;
+                    node->m_pInfo->EditClientInfo().m_nStatus = expected[at].status;
                 }
                 model.NodeChanged(node);
             }

@@ -14,7 +14,7 @@ std::unique_ptr<CTreeItemInfo> Item(const std::string& utf8, int status = 1, con
 {
     auto info = std::make_unique<CTreeItemInfo>();
     info->m_strText = cp949::FromUtf8(utf8);
-    info->m_ClientInfo.m_nStatus = status;
+    info->EditClientInfo().m_nStatus = status;
     if (!key.empty())
         info->m_arrNode = {"nimbra", key, info->m_strText};
     return info;
@@ -148,10 +148,10 @@ TEST_F(TreeListModelTest, TipsPerRowKind)
     CTreeListNode* group = model.InsertRootItem(Item("g"), false);
     EXPECT_TRUE(CTreeListModel::TipText(group).isEmpty()) << "root without children";
     auto info = Item("c");
-    info->m_ClientInfo = MakeContact("kim", 1, "0", "<b>별명</b>");
-    info->m_ClientInfo.SetEmail("a&b@x.kr");
-    info->m_ClientInfo.SetPhoneNum("010");
-    info->m_ClientInfo.SetClientName(cp949::FromUtf8("김"));
+    info->SetClientInfo(MakeContact("kim", 1, "0", "<b>별명</b>"));
+    info->EditClientInfo().SetEmail("a&b@x.kr");
+    info->EditClientInfo().SetPhoneNum("010");
+    info->EditClientInfo().SetClientName(cp949::FromUtf8("김"));
     CTreeListNode* contact = model.InsertChildItem(group, std::move(info), true, true);
     EXPECT_EQ(CTreeListModel::TipText(group), QString::fromUtf8("하위 그룹을 숨기려면 클릭합니다. "));
     model.Collapse(group);
