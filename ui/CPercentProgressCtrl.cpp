@@ -1,6 +1,7 @@
 #include "ui/CPercentProgressCtrl.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -63,6 +64,22 @@ QRect CPercentProgressCtrl::BarRect(const QSize& client, int percent)
     return QRect(left, 1, right - left, client.height() - 2);
 }
 
+void CPercentProgressCtrl::StepIt()
+{
+    const long long next = static_cast<long long>(m_nPos) + m_nStep;
+    SetPos(static_cast<int>(
+        std::clamp<long long>(next, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
+}
+
+bool CPercentProgressCtrl::SetBitmap(const QPixmap& bitmap)
+{
+    if (bitmap.isNull())
+        return false;
+    m_bitmap = bitmap;
+    update();
+    return true;
+}
+
 void CPercentProgressCtrl::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -70,7 +87,9 @@ void CPercentProgressCtrl::paintEvent(QPaintEvent*)
     p.setPen(Qt::black);
     p.drawRect(rect().adjusted(0, 0, -1, -1));
     const QRect bar = BarRect(size(), m_nPercent);
-    if (!bar.isEmpty()) {
+    if (!bar.isEmpty() && !m_bitmap.isNull()) {
+        p.drawPixmap(bar.topLeft(), m_bitmap, QRect(QPoint(0, 0), bar.size()));
+    } else if (!bar.isEmpty()) {
         p.fillRect(bar, ColorRefToQColor(m_crBar));
         p.setPen(QPen(ColorRefToQColor(m_crFrame), 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         p.drawRect(QRectF(bar).adjusted(1, 1, -1, -1));

@@ -1,8 +1,8 @@
 #include "updater/CUpdateDlg.h"
 
+#include "ui/CPercentProgressCtrl.h"
 #include "updater/CAboutDlg.h"
 #include "updater/CMessageBox.h"
-#include "updater/CPercentProgressCtrl.h"
 #include "updater/CSpeedDisplay.h"
 
 #include <QAction>
@@ -18,10 +18,10 @@ namespace {
 constexpr int kStartDelayMs = 100;
 constexpr int kSpeedPeriodMs = 500;
 
-constexpr COLORREF kTextColor = RGB(64, 128, 64);
-constexpr COLORREF kBackground = RGB(203, 214, 188);
-constexpr COLORREF kFrame = RGB(113, 122, 90);
-constexpr COLORREF kBar = RGB(223, 237, 210);
+constexpr COLORREF kTextColor = MakeColorRef(64, 128, 64);
+constexpr COLORREF kBackground = MakeColorRef(203, 214, 188);
+constexpr COLORREF kFrame = MakeColorRef(113, 122, 90);
+constexpr COLORREF kBar = MakeColorRef(223, 237, 210);
 
 QLabel* MakeStatic(const QString& text, const char* name, QWidget* parent)
 {

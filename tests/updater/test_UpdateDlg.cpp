@@ -3,7 +3,7 @@
 // that it was started.
 #include "common/CRegSettings.h"
 #include "tests/e2e/LocalServiceProcess.h"
-#include "updater/CPercentProgressCtrl.h"
+#include "ui/CPercentProgressCtrl.h"
 #include "updater/CUpdateDlg.h"
 
 #include <QAction>
