@@ -459,7 +459,7 @@ private:
             clock.start();
             window.InputBox()->setPlainText(QStringLiteral("ping %1").arg(i));
             window.SendText();
-            while (m_messenger.watch.instants == before && clock.elapsed() < 30000)
+            while (m_messenger.watch.instants == before && clock.elapsed() < 15000)
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             if (m_messenger.watch.instants == before)
                 return QStringLiteral("err no answer to %1").arg(i);
