@@ -79,14 +79,16 @@ public:
         m_process->setProcessEnvironment(env);
         m_process->setProcessChannelMode(QProcess::SeparateChannels);
         m_process->start(m_program, {m_id, kPasswords.at(m_id)});
-        return m_process->waitForStarted(5000) && Answer().startsWith("ok driver") &&
+        return m_process->waitForStarted(5000) && Answer(kWaitMs).startsWith("ok driver") &&
                WaitFor([this] { return Ask("status") == "2"; });
     }
 
-    QString Ask(const QString& command)
+    // waitMs bounds the wait for the driver's answer; a command that runs long (a ping-pong of many
+    // texts, each with its own bound in the driver) gives a longer one.
+    QString Ask(const QString& command, int waitMs = kWaitMs)
     {
         m_process->write(command.toUtf8() + '\n');
-        const QString answer = Answer();
+        const QString answer = Answer(waitMs);
         return answer.startsWith("ok") ? answer.mid(3) : answer;
     }
 
@@ -154,11 +156,11 @@ public:
     const QString& ID() const { return m_id; }
 
 private:
-    QString Answer()
+    QString Answer(int waitMs)
     {
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < kWaitMs) {
+        while (t.elapsed() < waitMs) {
             while (m_process->canReadLine()) {
                 const QString line = QString::fromUtf8(m_process->readLine()).trimmed();
                 if (line.startsWith("=> "))

@@ -39,7 +39,8 @@ void ChatOnce(ChatUser& one, ChatUser& two)
 {
     const QString conf = one.Ask("open demo2");
     ASSERT_FALSE(conf.startsWith("err")) << conf.toStdString();
-    const QString answer = one.Ask("pingpong " + conf + " 200");
+    // The driver bounds each text's answer itself and names one that never came.
+    const QString answer = one.Ask("pingpong " + conf + " 200", 600000);
     ASSERT_FALSE(answer.startsWith("err")) << answer.toStdString();
     ASSERT_EQ(two.WindowWith("demo1"), conf);
     ASSERT_EQ(one.Ask("close " + conf), "");
