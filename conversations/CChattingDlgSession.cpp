@@ -269,6 +269,14 @@ void CChattingDlg::SetHandleImNack(std::string_view id, std::uint32_t cause)
 
 void CChattingDlg::SetHandleImBye(std::string_view id)
 {
+    // Only a member who joined can leave. A Bye from anyone else belongs to an earlier session with
+    // that ID (its window closed while this one was opening): it must not drop the invitation and the
+    // texts queued for it.
+    if (!IsConnected(id)) {
+        WriteLog(this, "IM Bye from %.*s, who has not joined this session: ignored",
+                 static_cast<int>(id.size()), id.data());
+        return;
+    }
     AddNoticeText(QStringLiteral("%1님이 나갔습니다.").arg(Q(GetPartyName(id))));
     RemoveConnectedParty(id);
     RemoveInvitedParty(id);

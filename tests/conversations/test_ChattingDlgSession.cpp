@@ -146,6 +146,23 @@ TEST_F(ChattingDlgTest, AckNackAndByeMaintainBothLists)
     EXPECT_EQ(ConnectedIDs(), std::vector<std::string>{"lee02"});
 }
 
+TEST_F(ChattingDlgTest, AByeFromAnEarlierSessionKeepsTheInvitationAndItsQueuedText)
+{
+    // The peer's window of the last chat closed while this one opened: its Bye arrives after the first
+    // text invited the peer, and before the peer's acceptance.
+    OpenWith("kim01");
+    dlg->SetHandleImBye("kim01"); // before anything was typed: no notice in a fresh window
+    EXPECT_FALSE(ViewHas("님이 나갔습니다."));
+    Say("첫 줄");
+    dlg->SetHandleImBye("kim01");
+    EXPECT_FALSE(ViewHas("님이 나갔습니다."));
+    EXPECT_EQ(InvitedIDs(), std::vector<std::string>{"kim01"});
+
+    dlg->SetHandleImAck(1, 1, "kim01");
+    ASSERT_EQ(host.instants.size(), 1u); // the queued text goes out on the acceptance
+    EXPECT_EQ(ConnectedIDs(), std::vector<std::string>{"kim01"});
+}
+
 TEST_F(ChattingDlgTest, HeaderAndCaptionFollowJoinsAndLeaves)
 {
     OpenWith("kim01");
