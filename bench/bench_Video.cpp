@@ -94,6 +94,19 @@ void EncodeFullPicture(benchmark::State& state)
 }
 BENCHMARK(EncodeFullPicture)->Unit(benchmark::kMicrosecond);
 
+// The camera's 24-bit picture into the encoder's planes, once per picture sent.
+void ConvertCameraPicture(benchmark::State& state)
+{
+    std::vector<std::uint8_t> bgr(CCameraDevice::kFrameBytes);
+    CTestPatternCamera::Render(7, bgr.data());
+    std::vector<std::uint8_t> yuv(CCameraSource::kYuvBytes);
+    for (auto _ : state) {
+        CCameraSource::ConvertRGB(bgr.data(), yuv.data());
+        benchmark::DoNotOptimize(yuv.data());
+    }
+}
+BENCHMARK(ConvertCameraPicture)->Unit(benchmark::kMicrosecond);
+
 void DecodeOneSecond(benchmark::State& state)
 {
     const auto packets = Encoded(Pictures());

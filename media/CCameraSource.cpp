@@ -6,6 +6,12 @@ constexpr int kChromaWidth = CCameraSource::kWidth / 2;
 constexpr std::size_t kLumaBytes = CCameraSource::kWidth * CCameraSource::kHeight;
 constexpr std::size_t kChromaBytes = kLumaBytes / 4;
 
+// n / 100 for n up to 43698, by a multiply that vectorises (the sums here stay below 25600).
+inline std::uint8_t Div100(std::uint16_t n)
+{
+    return static_cast<std::uint8_t>((std::uint32_t{n} * 5243u) >> 19);
+}
+
 } // namespace
 
 CCameraSource::CCameraSource(int sessionType, CMediaNotify* notify, CVideoWindow* captureParent, int x, int y,
@@ -27,29 +33,51 @@ int CCameraSource::Grab(CVideoFrame& frame)
     return 1;
 }
 
-void CCameraSource::ConvertRGB(const std::uint8_t* bgr, std::uint8_t* yuv)
+namespace {
+
+// Built for AVX2 as well as for the base instruction set, the better one chosen at load time.
+__attribute__((target_clones("avx2", "default"))) void ConvertPlanes(const std::uint8_t* bgr,
+                                                                     std::uint8_t* yuv)
 {
+    constexpr int kWidth = CCameraSource::kWidth;
+    constexpr int kHeight = CCameraSource::kHeight;
     std::uint8_t* cbPlane = yuv + kLumaBytes;
     std::uint8_t* crPlane = cbPlane + kChromaBytes;
     // Input rows run bottom-up and are written from the bottom of the output upwards, so each chroma
     // sample ends up with the upper row's right-hand pixel of its 2 x 2 block: only that pixel's
-    // chroma is computed.
+    // chroma is computed. Each row is first split into planes, so that the arithmetic runs over
+    // plain arrays of 16-bit lanes.
+    std::uint16_t b[kWidth];
+    std::uint16_t g[kWidth];
+    std::uint16_t r[kWidth];
     for (int row = 0; row < kHeight; ++row) {
         const std::uint8_t* in = bgr + static_cast<std::size_t>(row) * kWidth * 3;
+        for (int x = 0; x < kWidth; ++x) {
+            b[x] = in[3 * x];
+            g[x] = in[3 * x + 1];
+            r[x] = in[3 * x + 2];
+        }
         const int y = kHeight - 1 - row;
         std::uint8_t* luma = yuv + static_cast<std::size_t>(y) * kWidth;
-        for (int x = 0; x < kWidth; ++x, in += 3)
-            luma[x] = static_cast<std::uint8_t>((11 * in[0] + 59 * in[1] + 30 * in[2]) / 100);
+        for (int x = 0; x < kWidth; ++x)
+            luma[x] = Div100(static_cast<std::uint16_t>(11 * b[x] + 59 * g[x] + 30 * r[x]));
         if (y % 2)
             continue;
-        in = bgr + static_cast<std::size_t>(row) * kWidth * 3 + 3;
         const std::size_t c = static_cast<std::size_t>(y / 2) * kChromaWidth;
-        for (int x = 0; x < kChromaWidth; ++x, in += 6) {
-            const int b = in[0];
-            const int g = in[1];
-            const int r = in[2];
-            cbPlane[c + x] = static_cast<std::uint8_t>((50 * b - 17 * r - 33 * g + 12800) / 100);
-            crPlane[c + x] = static_cast<std::uint8_t>((50 * r - 8 * b - 42 * g + 12800) / 100);
+        for (int x = 0; x < kChromaWidth; ++x) {
+            const int blue = b[2 * x + 1];
+            const int green = g[2 * x + 1];
+            const int red = r[2 * x + 1];
+            // Both sums stay within 50 ... 25550.
+            cbPlane[c + x] = Div100(static_cast<std::uint16_t>(50 * blue - 17 * red - 33 * green + 12800));
+            crPlane[c + x] = Div100(static_cast<std::uint16_t>(50 * red - 8 * blue - 42 * green + 12800));
         }
     }
+}
+
+} // namespace
+
+void CCameraSource::ConvertRGB(const std::uint8_t* bgr, std::uint8_t* yuv)
+{
+    ConvertPlanes(bgr, yuv);
 }

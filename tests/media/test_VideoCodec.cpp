@@ -82,6 +82,70 @@ TEST(CCameraSource, KeepsOrientationAndTakesChromaFromTheUpperRightPixel)
     EXPECT_EQ(yuv[kLuma - 1], 0) << "the bottom right stays black";
 }
 
+// Every pixel of pictures that reach the ends of the ranges against the formulas one pixel at a time.
+TEST(CCameraSource, ConvertsEveryPixelAsTheFormulasDo)
+{
+    struct Case
+    {
+        const char* name;
+        uint32_t seed; // 0: extremes only
+    };
+    for (const Case& c : {Case{"noise", 7}, Case{"more noise", 99}, Case{"extremes", 0}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> bgr(kWidth * kHeight * 3);
+        uint32_t s = c.seed;
+        for (size_t i = 0; i < bgr.size(); ++i) {
+            s = s * 1103515245u + 12345u;
+            bgr[i] = c.seed ? static_cast<uint8_t>(s >> 16) : ((i / 3 + i / (kWidth * 3)) % 2 ? 255 : 0);
+        }
+        std::vector<uint8_t> yuv(CCameraSource::kYuvBytes);
+        CCameraSource::ConvertRGB(bgr.data(), yuv.data());
+        int wrong = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const uint8_t* p = bgr.data() + (static_cast<size_t>(kHeight - 1 - y) * kWidth + x) * 3;
+                wrong += yuv[y * kWidth + x] != (11 * p[0] + 59 * p[1] + 30 * p[2]) / 100;
+                if (y % 2 || x % 2)
+                    continue;
+                const uint8_t* q = p + 3; // the upper row's right-hand pixel of the block
+                const size_t at = kLuma + (y / 2) * (kWidth / 2) + x / 2;
+                wrong += yuv[at] != (50 * q[0] - 17 * q[2] - 33 * q[1] + 12800) / 100;
+                wrong += yuv[at + kLuma / 4] != (50 * q[2] - 8 * q[0] - 42 * q[1] + 12800) / 100;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+// The synthetic camera: eight bars, a grey ramp along the bottom and a 32-pixel square that moves
+// with the picture number (partly outside the picture for a negative one).
+TEST(CTestPatternCamera, DrawsBarsRampAndTheSquareOfEachPicture)
+{
+    constexpr uint8_t kBars[8][3] = {{235, 235, 235}, {235, 235, 16}, {16, 235, 235}, {16, 235, 16},
+                                     {235, 16, 235},  {235, 16, 16},  {16, 16, 235},  {60, 60, 60}};
+    for (int index : {0, 1, 35, 36, 71, 500, -3}) {
+        SCOPED_TRACE(index);
+        std::vector<uint8_t> bgr(CCameraDevice::kFrameBytes, 1);
+        CTestPatternCamera::Render(index, bgr.data());
+        const int left = (index * 4) % (kWidth - 32);
+        const int top = 40 + (index * 2) % (kHeight - 32 - 40);
+        int wrong = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                int r = kBars[x * 8 / kWidth][0], g = kBars[x * 8 / kWidth][1], b = kBars[x * 8 / kWidth][2];
+                if (y >= 120)
+                    r = g = b = 16 + x * 219 / (kWidth - 1);
+                if (x >= left && x < left + 32 && y >= top && y < top + 32) {
+                    r = 200;
+                    g = 60 + (x - left) * 4;
+                    b = 40 + (y - top) * 4;
+                }
+                const uint8_t* p = bgr.data() + (static_cast<size_t>(kHeight - 1 - y) * kWidth + x) * 3;
+                wrong += p[0] != b || p[1] != g || p[2] != r;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 struct PixelCase
 {
     const char* name;
