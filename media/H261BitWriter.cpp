@@ -1,5 +1,7 @@
 #include "media/H261BitWriter.h"
 
+#include <algorithm>
+
 void H261BitWriter::Put(uint32_t value, int bits)
 {
     // As many bits at a time as the current byte has room for.
@@ -15,27 +17,51 @@ void H261BitWriter::Put(uint32_t value, int bits)
     }
 }
 
+namespace {
+
+// n (at most 8) bits of data from bit pos, as a number; the bits lie inside the source.
+uint32_t ReadBits(const uint8_t* data, size_t pos, int n)
+{
+    const size_t byte = pos >> 3;
+    const int shift = static_cast<int>(pos & 7);
+    uint32_t value = static_cast<uint32_t>(data[byte]) << 8;
+    if (shift + n > 8)
+        value |= data[byte + 1];
+    return (value >> (16 - shift - n)) & ((1u << n) - 1);
+}
+
+} // namespace
+
 void H261BitWriter::PutBits(const uint8_t* data, size_t begin, size_t end)
 {
     size_t pos = begin;
-    while (pos < end && (m_bits & 7) != 0) {
-        PutBit((data[pos >> 3] >> (7 - (pos & 7))) & 1u);
-        ++pos;
+    if (pos < end && (m_bits & 7) != 0) {
+        // Up to the next byte boundary of this writer in one step.
+        const int n = static_cast<int>(std::min<size_t>(8 - (m_bits & 7), end - pos));
+        Put(ReadBits(data, pos, n), n);
+        pos += static_cast<size_t>(n);
     }
-    // This writer is now byte aligned: take eight source bits at a time.
-    const int shift = static_cast<int>(pos & 7);
-    while (pos < end && end - pos >= 8) {
-        const size_t byte = pos >> 3;
-        uint32_t value = data[byte];
-        if (shift != 0)
-            value = ((value << 8) | data[byte + 1]) >> (8 - shift);
-        m_bytes.push_back(static_cast<uint8_t>(value));
-        m_bits += 8;
-        pos += 8;
+    // This writer is now byte aligned (or nothing is left): whole bytes at a time.
+    const size_t bytes = pos < end ? (end - pos) / 8 : 0;
+    if (bytes > 0) {
+        const size_t first = pos >> 3;
+        const int shift = static_cast<int>(pos & 7);
+        if (shift == 0) {
+            m_bytes.insert(m_bytes.end(), data + first, data + first + bytes);
+        } else {
+            const size_t at = m_bytes.size();
+            m_bytes.resize(at + bytes);
+            uint8_t* out = m_bytes.data() + at;
+            for (size_t i = 0; i < bytes; ++i)
+                out[i] =
+                    static_cast<uint8_t>((data[first + i] << shift) | (data[first + i + 1] >> (8 - shift)));
+        }
+        m_bits += bytes * 8;
+        pos += bytes * 8;
     }
-    while (pos < end) {
-        PutBit((data[pos >> 3] >> (7 - (pos & 7))) & 1u);
-        ++pos;
+    if (pos < end) {
+        const int n = static_cast<int>(end - pos);
+        Put(ReadBits(data, pos, n), n);
     }
 }
 

@@ -75,6 +75,31 @@ const TcoeffIndex& Index()
     return index;
 }
 
+// The coefficient codes by their next kLongestTcoeff bits, built once: the kTcoeff entry whose code
+// those bits start with, or -1.
+constexpr int kLongestTcoeff = 13;
+struct TcoeffDecoding
+{
+    int8_t entry[1 << kLongestTcoeff];
+    TcoeffDecoding()
+    {
+        for (auto& e : entry)
+            e = -1;
+        // From the last entry back, so that where codes overlapped the first would win.
+        for (int i = static_cast<int>(std::size(kTcoeff)) - 1; i >= 0; --i) {
+            const Vlc& vlc = kTcoeff[i].vlc;
+            const int shift = kLongestTcoeff - vlc.bits;
+            for (std::uint32_t low = 0; low < (1u << shift); ++low)
+                entry[(vlc.code << shift) | low] = static_cast<int8_t>(i);
+        }
+    }
+};
+const TcoeffDecoding& Decoding()
+{
+    static const TcoeffDecoding decoding;
+    return decoding;
+}
+
 void Put(H261BitWriter& out, const Vlc& vlc)
 {
     out.Put(vlc.code, vlc.bits);
@@ -248,33 +273,34 @@ int GetCbp(H261BitReader& in)
 
 int GetCoefficient(H261BitReader& in, bool first, int* run, int* level)
 {
-    if (first && in.Peek(1) == 1) {
-        in.Skip(1);
+    // One look-ahead holds every code with its sign bit, and an escape with its run and level.
+    const std::uint32_t window = in.Peek(kLookahead);
+    const auto bits = [&](int from, int n) { return (window >> (kLookahead - from - n)) & ((1u << n) - 1); };
+    if (first && bits(0, 1) == 1) {
+        in.Skip(2);
         *run = 0;
-        *level = in.Get(1) ? -1 : 1;
+        *level = bits(1, 1) ? -1 : 1;
         return 0;
     }
-    if (!first && in.Peek(kEobCode.bits) == kEobCode.code) {
+    if (!first && bits(0, kEobCode.bits) == kEobCode.code) {
         in.Skip(kEobCode.bits);
         return 1;
     }
-    if (in.Peek(kEscapeCode.bits) == kEscapeCode.code) {
-        in.Skip(kEscapeCode.bits);
-        *run = static_cast<int>(in.Get(6));
-        *level = static_cast<int8_t>(in.Get(8));
+    if (bits(0, kEscapeCode.bits) == kEscapeCode.code) {
+        in.Skip(kEscapeCode.bits + 14);
+        *run = static_cast<int>(bits(kEscapeCode.bits, 6));
+        *level = static_cast<int8_t>(bits(kEscapeCode.bits + 6, 8));
         // Level 0 and -128 are forbidden in an escape.
         return (*level == 0 || *level == -128) ? -1 : 0;
     }
-    const std::uint32_t window = in.Peek(kLookahead);
-    for (const Tcoeff& t : kTcoeff) {
-        if (Starts(window, t.vlc)) {
-            in.Skip(t.vlc.bits);
-            *run = t.run;
-            *level = in.Get(1) ? -t.level : t.level;
-            return 0;
-        }
-    }
-    return -1;
+    const int entry = Decoding().entry[bits(0, kLongestTcoeff)];
+    if (entry < 0)
+        return -1;
+    const Tcoeff& t = kTcoeff[entry];
+    in.Skip(t.vlc.bits + 1);
+    *run = t.run;
+    *level = bits(t.vlc.bits, 1) ? -t.level : t.level;
+    return 0;
 }
 
 } // namespace H261Tables

@@ -1,6 +1,7 @@
 // The sending side of H.261 video: the RFC 2032 payload header, the encoder with conditional
 // replenishment and the packetizer, checked against libavcodec's decoder.
 #include "media/H261BitReader.h"
+#include "media/H261BitWriter.h"
 #include "media/H261Decoder.h"
 #include "media/H261Encoder.h"
 #include "media/H261Packetizer.h"
@@ -14,6 +15,60 @@
 using namespace VideoFixtures;
 
 namespace {
+
+// Bit i of data, most significant first.
+int BitAt(const std::vector<uint8_t>& data, size_t i)
+{
+    return (data[i >> 3] >> (7 - (i & 7))) & 1;
+}
+
+std::vector<uint8_t> Noise(size_t n)
+{
+    std::vector<uint8_t> data(n);
+    uint32_t s = 2032;
+    for (auto& b : data) {
+        s = s * 1103515245u + 12345u;
+        b = static_cast<uint8_t>(s >> 16);
+    }
+    return data;
+}
+
+// Every start in the writer and in the source, and every length, against the bits one by one.
+TEST(H261BitWriter, AppendsAnyBitRangeAtAnyOffset)
+{
+    const std::vector<uint8_t> source = Noise(16);
+    int wrong = 0;
+    for (int offset = 0; offset < 8; ++offset)
+        for (size_t begin = 0; begin < 16; ++begin)
+            for (size_t length = 0; begin + length <= source.size() * 8 && length <= 70; ++length) {
+                H261BitWriter out;
+                out.Put(0x5A, offset); // some leading bits, 0101 1010 cut to offset
+                out.PutBits(source.data(), begin, begin + length);
+                wrong += out.BitCount() != offset + length;
+                for (size_t i = 0; i < length; ++i)
+                    wrong += BitAt(out.Bytes(), offset + i) != BitAt(source, begin + i);
+                // The unused low bits of the last byte stay zero.
+                for (size_t i = offset + length; i < out.Bytes().size() * 8; ++i)
+                    wrong += BitAt(out.Bytes(), i) != 0;
+            }
+    EXPECT_EQ(wrong, 0);
+}
+
+// Every position and width, near the end of the range too, where bits past it read as zero.
+TEST(H261BitReader, PeeksAnyWidthAtAnyPosition)
+{
+    const std::vector<uint8_t> data = Noise(12);
+    int wrong = 0;
+    for (size_t end : {size_t{96}, size_t{77}, size_t{40}})
+        for (size_t pos = 0; pos <= end; ++pos)
+            for (int bits = 1; bits <= 32; ++bits) {
+                uint32_t expected = 0;
+                for (int i = 0; i < bits; ++i)
+                    expected = (expected << 1) | (pos + i < end ? BitAt(data, pos + i) : 0u);
+                wrong += H261BitReader(data.data(), pos, end).Peek(bits) != expected;
+            }
+    EXPECT_EQ(wrong, 0);
+}
 
 struct HeaderCase
 {
