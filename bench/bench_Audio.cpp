@@ -1,5 +1,6 @@
 // CPU cost per second of audio (33 frames of 30 ms) of the speech codec and the conference mix, and
 // of whole calls.
+#include "bench/PacedReference.h"
 #include "media/CConferenceMixer.h"
 #include "media/CJitterBuffer.h"
 #include "media/CPacketSource.h"
@@ -147,48 +148,59 @@ std::unique_ptr<CUserInfo> Peer(const std::string& id, int port, std::uint32_t s
     return u;
 }
 
-// CPU seconds per second of the codec alone, paced as a call paces it: one encoder and the given
-// decoders each take one 30 ms frame of speech every 30 ms, for the given time.
-double CodecCpuPerSecond(int decoders, int seconds)
+// The codec alone, paced as a call paces it: one encoder and the given decoders each take one 30 ms
+// frame of speech every 30 ms.
+class CodecAlone
 {
-    const auto pcm = Speech(240 * kFramesPerSecond);
-    TrueSpeechHandle enc = TrueSpeech_3_Init_Encoder(nullptr, nullptr, 1);
-    std::vector<std::uint8_t> coded(24 * kFramesPerSecond);
-    for (int f = 0; f < kFramesPerSecond; ++f)
-        TrueSpeech_3_Encoder(enc, &pcm[f * 240], &coded[f * 24], 0, 1);
-    std::vector<TrueSpeechHandle> decs(decoders);
-    for (auto& d : decs)
-        d = TrueSpeech_3_Init_Decoder(nullptr, nullptr);
-    std::int16_t out[240];
-    std::uint8_t frame[24];
-    const int frames = seconds * 1000 / 30;
-    const double start = ProcessCpuSeconds();
-    auto due = Clock::now();
-    for (int i = 0; i < frames; ++i) {
-        const int f = i % kFramesPerSecond;
-        TrueSpeech_3_Encoder(enc, &pcm[f * 240], frame, 0, 1);
-        for (auto d : decs)
-            TrueSpeech_3_Decoder(d, &coded[f * 24], out, 0, 1);
+public:
+    explicit CodecAlone(int decoders) : m_pcm(Speech(240 * kFramesPerSecond)), m_coded(24 * kFramesPerSecond)
+    {
+        m_encoder = TrueSpeech_3_Init_Encoder(nullptr, nullptr, 1);
+        for (int f = 0; f < kFramesPerSecond; ++f)
+            TrueSpeech_3_Encoder(m_encoder, &m_pcm[f * 240], &m_coded[f * 24], 0, 1);
+        m_decoders.resize(decoders);
+        for (auto& d : m_decoders)
+            d = TrueSpeech_3_Init_Decoder(nullptr, nullptr);
+    }
+    ~CodecAlone()
+    {
+        TrueSpeech_3_Term_Encoder(m_encoder);
+        for (auto d : m_decoders)
+            TrueSpeech_3_Term_Decoder(d);
+    }
+    CodecAlone(const CodecAlone&) = delete;
+    CodecAlone& operator=(const CodecAlone&) = delete;
+
+    void Step()
+    {
+        const int f = m_next++ % kFramesPerSecond;
+        std::uint8_t frame[24];
+        std::int16_t out[240];
+        TrueSpeech_3_Encoder(m_encoder, &m_pcm[f * 240], frame, 0, 1);
+        for (auto d : m_decoders)
+            TrueSpeech_3_Decoder(d, &m_coded[f * 24], out, 0, 1);
         benchmark::DoNotOptimize(out);
         benchmark::DoNotOptimize(frame);
-        due += std::chrono::milliseconds(30);
-        std::this_thread::sleep_until(due);
     }
-    const double cpu = (ProcessCpuSeconds() - start) / seconds;
-    TrueSpeech_3_Term_Encoder(enc);
-    for (auto d : decs)
-        TrueSpeech_3_Term_Decoder(d);
-    return cpu;
-}
+
+private:
+    std::vector<std::int16_t> m_pcm;
+    std::vector<std::uint8_t> m_coded;
+    TrueSpeechHandle m_encoder = nullptr;
+    std::vector<TrueSpeechHandle> m_decoders;
+    int m_next = 0;
+};
 
 // Runs members sessions of the type that all hear each other for the given time and reports the
 // CPU per member and second of call beside the codec's own work per member (one encoder, and a
-// decoder per remote member), paced the same way in the same run.
+// decoder per remote member), paced the same way on a thread of its own in the same seconds: the
+// call's CPU is the process's without that thread's.
 void RunCall(benchmark::State& state, int type, int members, int seconds)
 {
     TempDir dir;
     WriteWav(dir.path / "speech.wav", Speech(8000 * (seconds + 2)));
     double engine = 0;
+    double codec = 0;
     for (auto _ : state) {
         std::vector<std::unique_ptr<CRTPManager>> m;
         std::vector<int> ports(members);
@@ -210,17 +222,21 @@ void RunCall(benchmark::State& state, int type, int members, int seconds)
                     m[i]->UpdateUserInfo(*Peer(id, ports[j], ssrc[j]), slot++);
                 m[i]->AddUser(Peer(id, ports[j], ssrc[j]), 1);
             }
+        CodecAlone alone(members - 1);
         for (auto& s : m)
             s->StartChannels();
+        PacedReference reference(std::chrono::milliseconds(30), [&alone] { alone.Step(); });
         // The running call only: its start (threads, devices, codecs) is left out.
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         const double start = ProcessCpuSeconds();
+        const double referenceStart = reference.CpuSeconds();
         std::this_thread::sleep_for(std::chrono::seconds(seconds));
-        engine = (ProcessCpuSeconds() - start) / members / seconds;
+        const double referenceCpu = reference.CpuSeconds() - referenceStart;
+        engine = (ProcessCpuSeconds() - start - referenceCpu) / members / seconds;
+        codec = referenceCpu / seconds;
         for (auto& s : m)
             s->CloseChannels();
     }
-    const double codec = CodecCpuPerSecond(members - 1, seconds);
     state.counters["engine_cpu_ms_per_s"] = engine * 1000;
     state.counters["codec_cpu_ms_per_s"] = codec * 1000;
     state.counters["engine_to_codec"] = engine / codec;

@@ -1,10 +1,12 @@
 // CPU cost per second of QCIF video (10 pictures: the pace the camera's send rate 10 gives) of the
 // H.261 encoder with its packetizer and of the receive side (depacketizer and decoder), on the
 // test pattern at quantiser 4 with background fill 20; bits per picture as counters.
+#include "bench/PacedReference.h"
 #include "media/CCameraSource.h"
 #include "media/CH261Codec.h"
 #include "media/CMediaNotify.h"
 #include "media/CRTPManager.h"
+#include "media/CVideoCapture.h"
 #include "media/CVideoWindow.h"
 #include "media/H261Decoder.h"
 #include "media/H261Depacketizer.h"
@@ -131,7 +133,7 @@ BENCHMARK(DecodeOneSecond)->Unit(benchmark::kMicrosecond);
 
 // A running video chat (type 3) between two sessions on loopback with test-pattern cameras: CPU per
 // end and second beside libavcodec's own H.261 encoder and decoder taking the same number of the
-// same pictures per second, paced the same way, in the same run. The synthetic camera's drawing of
+// same pictures per second, paced the same way, in the same seconds. The synthetic camera's drawing of
 // its pictures is no work a real camera leaves to the messenger; it is measured apart and taken
 // out of the call's figure.
 namespace {
@@ -179,65 +181,80 @@ std::unique_ptr<CUserInfo> VideoPeer(int port)
     return user;
 }
 
-// libavcodec's H.261 at a fixed quantiser: one encode and one decode per picture, one picture each
-// 1/rate seconds for the given time; CPU seconds per second.
-double LibavcodecCpuPerSecond(const std::vector<std::vector<std::uint8_t>>& pictures, double rate,
-                              int seconds)
+// libavcodec's H.261 at a fixed quantiser: one encode and one decode of the next picture per Step.
+class LibavcodecAlone
 {
-    const AVCodec* encoderCodec = avcodec_find_encoder(AV_CODEC_ID_H261);
-    const AVCodec* decoderCodec = avcodec_find_decoder(AV_CODEC_ID_H261);
-    AVCodecContext* enc = avcodec_alloc_context3(encoderCodec);
-    enc->width = CCameraSource::kWidth;
-    enc->height = CCameraSource::kHeight;
-    enc->pix_fmt = AV_PIX_FMT_YUV420P;
-    enc->time_base = AVRational{1, 10};
-    enc->gop_size = 100;
-    enc->flags |= AV_CODEC_FLAG_QSCALE;
-    enc->global_quality = 4 * FF_QP2LAMBDA;
-    AVCodecContext* dec = avcodec_alloc_context3(decoderCodec);
-    if (avcodec_open2(enc, encoderCodec, nullptr) < 0 || avcodec_open2(dec, decoderCodec, nullptr) < 0)
-        return 0;
-    AVFrame* in = av_frame_alloc();
-    in->width = enc->width;
-    in->height = enc->height;
-    in->format = enc->pix_fmt;
-    av_frame_get_buffer(in, 0);
-    AVFrame* out = av_frame_alloc();
-    AVPacket* packet = av_packet_alloc();
-    const int count = static_cast<int>(rate * seconds);
-    const auto period =
-        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
-    const double start = ProcessCpuSeconds();
-    auto due = Clock::now();
-    for (int i = 0; i < count; ++i) {
-        const auto& yuv = pictures[static_cast<std::size_t>(i) % pictures.size()];
-        av_frame_make_writable(in);
+public:
+    explicit LibavcodecAlone(std::vector<std::vector<std::uint8_t>> pictures)
+        : m_pictures(std::move(pictures))
+    {
+        const AVCodec* encoderCodec = avcodec_find_encoder(AV_CODEC_ID_H261);
+        const AVCodec* decoderCodec = avcodec_find_decoder(AV_CODEC_ID_H261);
+        m_enc = avcodec_alloc_context3(encoderCodec);
+        m_enc->width = CCameraSource::kWidth;
+        m_enc->height = CCameraSource::kHeight;
+        m_enc->pix_fmt = AV_PIX_FMT_YUV420P;
+        m_enc->time_base = AVRational{1, 10};
+        m_enc->gop_size = 100;
+        m_enc->flags |= AV_CODEC_FLAG_QSCALE;
+        m_enc->global_quality = 4 * FF_QP2LAMBDA;
+        m_dec = avcodec_alloc_context3(decoderCodec);
+        m_open = avcodec_open2(m_enc, encoderCodec, nullptr) >= 0 &&
+                 avcodec_open2(m_dec, decoderCodec, nullptr) >= 0;
+        m_in = av_frame_alloc();
+        m_in->width = m_enc->width;
+        m_in->height = m_enc->height;
+        m_in->format = m_enc->pix_fmt;
+        av_frame_get_buffer(m_in, 0);
+        m_out = av_frame_alloc();
+        m_packet = av_packet_alloc();
+    }
+    ~LibavcodecAlone()
+    {
+        av_packet_free(&m_packet);
+        av_frame_free(&m_out);
+        av_frame_free(&m_in);
+        avcodec_free_context(&m_dec);
+        avcodec_free_context(&m_enc);
+    }
+    LibavcodecAlone(const LibavcodecAlone&) = delete;
+    LibavcodecAlone& operator=(const LibavcodecAlone&) = delete;
+
+    bool IsOpen() const { return m_open; }
+
+    void Step()
+    {
+        if (!m_open)
+            return;
+        const auto& yuv = m_pictures[static_cast<std::size_t>(m_next) % m_pictures.size()];
+        av_frame_make_writable(m_in);
         const std::uint8_t* src = yuv.data();
         for (int plane = 0; plane < 3; ++plane) {
-            const int w = plane ? enc->width / 2 : enc->width;
-            const int h = plane ? enc->height / 2 : enc->height;
+            const int w = plane ? m_enc->width / 2 : m_enc->width;
+            const int h = plane ? m_enc->height / 2 : m_enc->height;
             for (int y = 0; y < h; ++y, src += w)
-                std::memcpy(in->data[plane] + y * in->linesize[plane], src, static_cast<std::size_t>(w));
+                std::memcpy(m_in->data[plane] + y * m_in->linesize[plane], src, static_cast<std::size_t>(w));
         }
-        in->pts = i;
-        avcodec_send_frame(enc, in);
-        while (avcodec_receive_packet(enc, packet) == 0) {
-            avcodec_send_packet(dec, packet);
-            while (avcodec_receive_frame(dec, out) == 0)
-                benchmark::DoNotOptimize(out->data[0]);
-            av_packet_unref(packet);
+        m_in->pts = m_next++;
+        avcodec_send_frame(m_enc, m_in);
+        while (avcodec_receive_packet(m_enc, m_packet) == 0) {
+            avcodec_send_packet(m_dec, m_packet);
+            while (avcodec_receive_frame(m_dec, m_out) == 0)
+                benchmark::DoNotOptimize(m_out->data[0]);
+            av_packet_unref(m_packet);
         }
-        due += period;
-        std::this_thread::sleep_until(due);
     }
-    const double cpu = (ProcessCpuSeconds() - start) / seconds;
-    av_packet_free(&packet);
-    av_frame_free(&out);
-    av_frame_free(&in);
-    avcodec_free_context(&dec);
-    avcodec_free_context(&enc);
-    return cpu;
-}
+
+private:
+    std::vector<std::vector<std::uint8_t>> m_pictures;
+    AVCodecContext* m_enc = nullptr;
+    AVCodecContext* m_dec = nullptr;
+    AVFrame* m_in = nullptr;
+    AVFrame* m_out = nullptr;
+    AVPacket* m_packet = nullptr;
+    bool m_open = false;
+    int m_next = 0;
+};
 
 // CPU seconds of the test-pattern camera drawing one picture.
 double CameraDrawingCpu()
@@ -256,8 +273,9 @@ void VideoChatPerEnd(benchmark::State& state)
 {
     constexpr int kSeconds = 5;
     CH261Codec::Install("test-pattern");
-    double engine = 0, shownPerSecond = 0, camera = 0;
+    double engine = 0, shownPerSecond = 0, camera = 0, codecPerPicture = 0;
     for (auto _ : state) {
+        LibavcodecAlone alone(Pictures());
         ChatSide a, b;
         a.manager.OpenSession("127.0.0.1", a.port);
         b.manager.OpenSession("127.0.0.1", b.port);
@@ -267,13 +285,22 @@ void VideoChatPerEnd(benchmark::State& state)
         b.manager.StartChannels();
         a.manager.AddUser(VideoPeer(b.port), 1);
         b.manager.AddUser(VideoPeer(a.port), 1);
+        // libavcodec at the camera's pace, beside the call in the same seconds; its thread's CPU is
+        // taken out of the process's, and its cost per picture is set against the pictures the call
+        // showed.
+        PacedReference reference(std::chrono::milliseconds(CVideoCapture::kPreviewMs),
+                                 [&alone] { alone.Step(); });
         // The running call only: its start (threads, camera, the first whole picture) is left out.
         std::this_thread::sleep_for(std::chrono::seconds(1));
         const double start = ProcessCpuSeconds();
+        const double referenceStart = reference.CpuSeconds();
+        const int referenceSteps = reference.Steps();
         const int shown = a.screen.images + b.screen.images;
         const int drawn = a.preview.images + b.preview.images;
         std::this_thread::sleep_for(std::chrono::seconds(kSeconds));
-        engine = (ProcessCpuSeconds() - start) / 2 / kSeconds;
+        const double referenceCpu = reference.CpuSeconds() - referenceStart;
+        engine = (ProcessCpuSeconds() - start - referenceCpu) / 2 / kSeconds;
+        codecPerPicture = referenceCpu / std::max(1, reference.Steps() - referenceSteps);
         shownPerSecond = (a.screen.images + b.screen.images - shown) / 2.0 / kSeconds;
         const double drawnPerSecond = (a.preview.images + b.preview.images - drawn) / 2.0 / kSeconds;
         a.manager.CloseChannels();
@@ -281,7 +308,7 @@ void VideoChatPerEnd(benchmark::State& state)
         camera = CameraDrawingCpu() * drawnPerSecond;
     }
     CRTPManager::SetVideoCodecFactory(nullptr);
-    const double codec = LibavcodecCpuPerSecond(Pictures(), std::max(1.0, shownPerSecond), kSeconds);
+    const double codec = codecPerPicture * std::max(1.0, shownPerSecond);
     state.counters["pictures_per_s"] = shownPerSecond;
     state.counters["engine_cpu_ms_per_s"] = (engine - camera) * 1000;
     state.counters["camera_drawing_ms_per_s"] = camera * 1000;
