@@ -136,7 +136,7 @@ bool CMediaChannel::DecodePayload(const std::uint8_t* data, int length, CRTPFram
         if (used <= 0)
             return true;
         offset += used;
-        t += frameTime;
+        t += frameTime * static_cast<unsigned int>(m_codec->GetFramesIn(used));
     }
     return true;
 }

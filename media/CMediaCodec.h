@@ -26,6 +26,8 @@ public:
     virtual bool Read(std::uint8_t* buffer, int& length, CRTPFrame& frame, int& level) = 0;
     // Consumes coded bytes from buffer; used tells how many. Null data plays silence.
     virtual bool Write(const std::uint8_t* buffer, int length, const CRTPFrame& frame, int& used) = 0;
+    // How many frames the used bytes of a Write held (a Write may take several at once).
+    virtual int GetFramesIn(int /*used*/) const { return 1; }
     // Timestamp units per frame and per millisecond.
     virtual unsigned int GetFrameTime() const = 0;
     virtual unsigned int GetTimeUnits() const = 0;

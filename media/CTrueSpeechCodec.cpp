@@ -4,6 +4,7 @@
 #include "media/SessionType.h"
 #include "platform/sound/CSoundChannel.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -51,9 +52,16 @@ bool CTrueSpeechCodec::Read(std::uint8_t* buffer, int& length, CRTPFrame&, int& 
     return true;
 }
 
-bool CTrueSpeechCodec::Play(const void* pcm)
+bool CTrueSpeechCodec::Play(const void* pcm, int frames)
 {
-    return m_channel->Write(pcm, m_samplesPerFrame * 2);
+    return m_channel->Write(pcm, frames * m_samplesPerFrame * 2);
+}
+
+int CTrueSpeechCodec::GetFramesIn(int used) const
+{
+    // The conference hands PCM frames, a call coded ones.
+    const int frameBytes = m_sessionType == ST_AUDIO_CONF ? m_samplesPerFrame * 2 : m_bytesPerFrame;
+    return std::max(1, used / frameBytes);
 }
 
 bool CTrueSpeechCodec::Write(const std::uint8_t* buffer, int length, const CRTPFrame&, int& used)
@@ -74,9 +82,14 @@ bool CTrueSpeechCodec::Write(const std::uint8_t* buffer, int length, const CRTPF
     }
     if (length < m_bytesPerFrame)
         return false;
-    TrueSpeech_3_Decoder(m_decoders[0], buffer, m_pcm.data(), 0, 1);
-    used = m_bytesPerFrame;
-    return Play(m_pcm.data());
+    // Every whole frame of the payload (up to kFramesPerWrite) goes to the player at once.
+    const int frames = std::min(length / m_bytesPerFrame, kFramesPerWrite);
+    m_played.resize(static_cast<std::size_t>(frames) * m_samplesPerFrame);
+    for (int f = 0; f < frames; ++f)
+        TrueSpeech_3_Decoder(m_decoders[0], buffer + f * m_bytesPerFrame, &m_played[f * m_samplesPerFrame], 0,
+                             1);
+    used = frames * m_bytesPerFrame;
+    return Play(m_played.data(), frames);
 }
 
 int CTrueSpeechCodec::DecodeFrame(const std::uint8_t* coded, std::uint8_t* pcm, int length, int index)

@@ -137,7 +137,7 @@ public:
     {
         std::mutex lock;
         std::condition_variable changed;
-        std::vector<bool> writes; // true: the frame held sound
+        std::vector<bool> writes; // per 30 ms frame written, true: the frame held sound
         int buffers = 0;
     };
 
@@ -153,10 +153,13 @@ public:
     bool Read(void*, int) override { return false; }
     bool Write(const void* buffer, int bytes) override
     {
+        // A write may hold several frames.
         const auto* s = static_cast<const std::int16_t*>(buffer);
-        const bool sound = std::any_of(s, s + bytes / 2, [](std::int16_t v) { return v != 0; });
         std::lock_guard lock(m_log->lock);
-        m_log->writes.push_back(sound);
+        for (int at = 0; at < bytes / 2; at += CRTPManager::kAudioSamples) {
+            const int n = std::min(bytes / 2 - at, CRTPManager::kAudioSamples);
+            m_log->writes.push_back(std::any_of(s + at, s + at + n, [](std::int16_t v) { return v != 0; }));
+        }
         m_log->changed.notify_all();
         return true;
     }
