@@ -139,10 +139,14 @@ void H261Encoder::CodeBlock(const uint8_t* plane, int stride, int x, int y, H261
     // Intra DC: 8 bits of DC / 8, where 0 and 128 are not used and 1024 is written as 255.
     int dc = std::clamp(static_cast<int>(std::lround(block[0] / 8.0f)), 1, 254);
     out.Put(dc == 128 ? 255u : static_cast<uint32_t>(dc), 8);
+    // Every coefficient quantised in one plain loop (it vectorises), then walked in zigzag order.
+    const float step = 2.0f * static_cast<float>(m_quant);
+    int levels[64];
+    for (int i = 0; i < 64; ++i)
+        levels[i] = std::clamp(static_cast<int>(block[i] / step), -127, 127);
     int run = 0;
     for (int i = 1; i < 64; ++i) {
-        const float coefficient = block[H261Tables::kZigzag[i]];
-        const int level = std::clamp(static_cast<int>(coefficient / (2.0f * m_quant)), -127, 127);
+        const int level = levels[H261Tables::kZigzag[i]];
         if (level == 0) {
             ++run;
             continue;

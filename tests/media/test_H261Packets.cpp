@@ -191,6 +191,33 @@ TEST(H261Encoder, SequenceDecodesAboveThirtyTwoDecibels)
     }
 }
 
+// The encoder's bits for a fixed sequence (plain and busy pictures, quantisers 1, 4 and 31,
+// background fill on), as a hash over every picture: a faster encoder must keep them bit for bit.
+TEST(H261Encoder, SequenceKeepsItsExactBits)
+{
+    struct Case
+    {
+        int quant;
+        std::uint64_t hash;
+    };
+    for (const Case& c : {Case{1, 12073099704657209092ull}, Case{4, 5154730597615893218ull},
+                          Case{31, 6328469493287661728ull}}) {
+        SCOPED_TRACE(c.quant);
+        H261Encoder encoder;
+        encoder.SetQuantizer(c.quant);
+        encoder.SetBackgroundFill(5);
+        std::uint64_t hash = 1469598103934665603ull; // FNV-1a
+        for (int frame = 0; frame < 16; ++frame) {
+            H261CodedPicture coded;
+            encoder.Encode((frame % 5 == 4 ? BusyPattern(frame) : MovingPattern(frame)).data(), coded);
+            for (const std::uint8_t b : coded.bits.Bytes())
+                hash = (hash ^ b) * 1099511628211ull;
+            hash = (hash ^ coded.bits.BitCount()) * 1099511628211ull;
+        }
+        EXPECT_EQ(hash, c.hash);
+    }
+}
+
 struct ReplenishCase
 {
     const char* name;
