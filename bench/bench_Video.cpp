@@ -7,6 +7,7 @@
 #include "media/CMediaNotify.h"
 #include "media/CRTPManager.h"
 #include "media/CVideoCapture.h"
+#include "media/CVideoRenderer.h"
 #include "media/CVideoWindow.h"
 #include "media/H261Decoder.h"
 #include "media/H261Depacketizer.h"
@@ -108,6 +109,20 @@ void ConvertCameraPicture(benchmark::State& state)
     }
 }
 BENCHMARK(ConvertCameraPicture)->Unit(benchmark::kMicrosecond);
+
+// A decoded picture into the rows the window shows, as a new participant's first picture is.
+void RenderWholePicture(benchmark::State& state)
+{
+    VideoPicture picture;
+    picture.width = CCameraSource::kWidth;
+    picture.height = CCameraSource::kHeight;
+    picture.yuv = Pictures()[7];
+    picture.yuv.resize(CCameraSource::kWidth * CCameraSource::kHeight * 3 / 2);
+    const CVideoRenderer renderer(nullptr, nullptr, ST_VIDEO_CALL);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(renderer.Convert(picture, 0).bgr.data());
+}
+BENCHMARK(RenderWholePicture)->Unit(benchmark::kMicrosecond);
 
 void DecodeOneSecond(benchmark::State& state)
 {

@@ -17,48 +17,44 @@ std::uint8_t Clamp16(int v)
     return static_cast<std::uint8_t>((v >> 16) & 0xFF);
 }
 
-// The fixed-point terms of the conversion, one table per term.
-struct Terms
+// The 16-bit fixed-point result of one term sum as a byte: 0 below 1.0, 255 from 256.0 on.
+inline int Clamp16Lane(int v)
 {
-    std::array<int, 256> luma{};
-    std::array<int, 256> redCr{};
-    std::array<int, 256> greenCr{};
-    std::array<int, 256> greenCb{};
-    std::array<int, 256> blueCb{};
-
-    Terms()
-    {
-        for (int v = 0; v < 256; ++v) {
-            luma[v] = (std::max(v, 16) - 16) * 76310;
-            redCr[v] = 104635 * (v - 128);
-            greenCr[v] = -53294 * (v - 128);
-            greenCb[v] = -25690 * (v - 128);
-            blueCb[v] = 132278 * (v - 128);
-        }
-    }
-};
-
-const Terms& Table()
-{
-    static const Terms terms;
-    return terms;
+    return std::min(std::max(v, 0), 16777215) >> 16;
 }
 
-// Pixels [x0, x1) of row y into out (the image row), two at a time where they share chroma.
-void ConvertRow(const VideoPicture& picture, const std::uint8_t* cbPlane, const std::uint8_t* crPlane, int y,
-                int x0, int x1, std::uint8_t* out)
+// Pixels [x0, x1) of row y (x0 even) into out (the image row). The colours are worked out in plain
+// loops over arrays (they vectorise) and then interleaved as blue, green, red. Built for AVX2 as well
+// as for the base instruction set, the better one chosen at load time.
+__attribute__((target_clones("avx2", "default"))) void ConvertRow(const VideoPicture& picture,
+                                                                  const std::uint8_t* cbPlane,
+                                                                  const std::uint8_t* crPlane, int y, int x0,
+                                                                  int x1, std::uint8_t* out)
 {
-    const Terms& t = Table();
+    constexpr int kMax = CVideoRenderer::kRowWidth;
     const std::uint8_t* luma = picture.Y() + static_cast<std::size_t>(y) * picture.width;
     const std::size_t chromaRow = static_cast<std::size_t>(y / 2) * (picture.width / 2);
-    for (int x = x0; x < x1; ++x) {
-        const int cb = cbPlane[chromaRow + x / 2];
-        const int cr = crPlane[chromaRow + x / 2];
-        const int k = t.luma[luma[x]];
-        std::uint8_t* p = out + x * 3;
-        p[0] = Clamp16(k + t.blueCb[cb]);
-        p[1] = Clamp16(k + t.greenCr[cr] + t.greenCb[cb]);
-        p[2] = Clamp16(k + t.redCr[cr]);
+    const int n = std::min(x1 - x0, kMax);
+    int cb[kMax];
+    int cr[kMax];
+    for (int i = 0; i < n; ++i) {
+        cb[i] = cbPlane[chromaRow + (x0 + i) / 2] - 128;
+        cr[i] = crPlane[chromaRow + (x0 + i) / 2] - 128;
+    }
+    std::uint8_t blue[kMax];
+    std::uint8_t green[kMax];
+    std::uint8_t red[kMax];
+    for (int i = 0; i < n; ++i) {
+        const int k = (std::max(int{luma[x0 + i]}, 16) - 16) * 76310;
+        blue[i] = static_cast<std::uint8_t>(Clamp16Lane(k + 132278 * cb[i]));
+        green[i] = static_cast<std::uint8_t>(Clamp16Lane(k + -53294 * cr[i] + -25690 * cb[i]));
+        red[i] = static_cast<std::uint8_t>(Clamp16Lane(k + 104635 * cr[i]));
+    }
+    std::uint8_t* p = out + x0 * 3;
+    for (int i = 0; i < n; ++i, p += 3) {
+        p[0] = blue[i];
+        p[1] = green[i];
+        p[2] = red[i];
     }
 }
 

@@ -173,6 +173,36 @@ TEST(CVideoRenderer, ConvertsWithFixedPointBt601)
     }
 }
 
+// Every pixel of a whole picture (noise over the full range, and a wider picture cut to 176
+// pixels) against the one-pixel formula.
+TEST(CVideoRenderer, ConvertsEveryPixelAsThePixelFormulaDoes)
+{
+    for (const int width : {176, 352}) {
+        SCOPED_TRACE(width);
+        const int height = width == 176 ? 144 : 288;
+        VideoPicture p;
+        p.width = width;
+        p.height = height;
+        p.yuv.resize(static_cast<size_t>(width) * height * 3 / 2);
+        uint32_t s = static_cast<uint32_t>(width);
+        for (auto& b : p.yuv)
+            b = static_cast<uint8_t>((s = s * 1103515245u + 12345u) >> 16);
+        const CVideoImage image = CVideoRenderer(nullptr, nullptr, ST_VIDEO_CALL).Convert(p, 0);
+        ASSERT_EQ(image.width, 176);
+        int wrong = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const size_t c = static_cast<size_t>(y / 2) * (width / 2) + x / 2;
+                uint8_t expected[3];
+                CVideoRenderer::ConvertPixel(p.Y()[static_cast<size_t>(y) * width + x], p.Cb()[c], p.Cr()[c],
+                                             expected);
+                wrong += !std::equal(expected, expected + 3,
+                                     image.bgr.begin() + (static_cast<size_t>(y) * image.width + x) * 3);
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 VideoPicture FlatPicture(int width, int height)
 {
     VideoPicture p;
