@@ -39,9 +39,12 @@ CConferenceMixer::~CConferenceMixer()
 
 void CConferenceMixer::NotifyArrival(bool queued)
 {
-    std::lock_guard lock(m_arrivalLock);
-    if (queued)
-        ++m_arrivals;
+    {
+        std::lock_guard lock(m_arrivalLock);
+        if (queued)
+            ++m_arrivals;
+    }
+    // After the lock is released, so that the reader does not wake only to wait for the lock.
     m_arrived.notify_all();
 }
 

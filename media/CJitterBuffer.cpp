@@ -86,29 +86,39 @@ void CJitterBuffer::Run()
         }
         // The lock is not held while the session waits for the network.
         if (!entry || !m_session.ReadRTP(entry->frame)) {
-            std::lock_guard lock(m_lock);
-            m_queue.Free(entry);
-            m_shuttingDown = true;
+            {
+                std::lock_guard lock(m_lock);
+                m_queue.Free(entry);
+                m_shuttingDown = true;
+            }
             m_arrived.notify_all();
             return;
         }
-        std::lock_guard lock(m_lock);
-        // Played after a newer one it would scramble the speech: its time has passed.
-        if (IsLate(entry->frame)) {
-            m_queue.Free(entry);
-            ++m_lateDrops;
-            continue;
-        }
-        if (entry->frame.GetMarker()) {
-            if (++m_consecutiveMarkers < kMarkerLimit)
-                m_preBuffering = true;
-        } else {
-            m_consecutiveMarkers = 0;
-        }
-        m_queue.Insert(entry, false);
-        ++m_arrivals;
-        m_arrived.notify_all();
+        // The reader is woken after the lock is released, so that it does not wake only to wait for
+        // the lock.
+        if (Queue(entry))
+            m_arrived.notify_all();
     }
+}
+
+bool CJitterBuffer::Queue(CFrameQueue::Entry* entry)
+{
+    std::lock_guard lock(m_lock);
+    // Played after a newer one it would scramble the speech: its time has passed.
+    if (IsLate(entry->frame)) {
+        m_queue.Free(entry);
+        ++m_lateDrops;
+        return false;
+    }
+    if (entry->frame.GetMarker()) {
+        if (++m_consecutiveMarkers < kMarkerLimit)
+            m_preBuffering = true;
+    } else {
+        m_consecutiveMarkers = 0;
+    }
+    m_queue.Insert(entry, false);
+    ++m_arrivals;
+    return true;
 }
 
 bool CJitterBuffer::WaitArrival(std::chrono::milliseconds timeout)

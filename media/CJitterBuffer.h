@@ -50,6 +50,8 @@ private:
     static int PoolSize(int maxJitter) { return maxJitter / 40 + 1; }
     // Whether frame is no later than the packet last handed out (under m_lock).
     bool IsLate(const CRTPFrame& frame) const;
+    // Queues an arrived packet, or drops it when it comes too late: whether it was queued.
+    bool Queue(CFrameQueue::Entry* entry);
 
     CPacketSource& m_session;
     std::mutex m_lock;
