@@ -13,6 +13,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -197,6 +198,26 @@ TEST_F(ChatViewTest, NameLineIsInTheViewsFormatNotThePreviousTexts)
         EXPECT_EQ(name.foreground().color(), view.palette().text().color()) << n;
         EXPECT_FALSE(name.isAnchor()) << n;
     }
+}
+
+// The last lines keep their shaped glyphs for the paints; older ones give them up, so a long
+// conversation does not grow by them.
+TEST_F(ChatViewTest, OnlyTheLastLinesKeepTheirGlyphs)
+{
+    CFontInfo font;
+    for (int i = 0; i < CChatView::kShapedBlocks; ++i) {
+        view.AddLine(QStringLiteral("kim[kim01]"), QStringLiteral("line %1").arg(i), font, true);
+    }
+    view.AddNotice(QStringLiteral("notice"), 0, 0, 0);
+    const QTextDocument& doc = *view.document();
+    EXPECT_TRUE(doc.lastBlock().previous().layout()->cacheEnabled());
+    EXPECT_FALSE(doc.firstBlock().layout()->cacheEnabled());
+    int keeping = 0;
+    for (QTextBlock b = doc.firstBlock(); b.isValid(); b = b.next()) {
+        keeping += b.layout()->cacheEnabled() ? 1 : 0;
+    }
+    EXPECT_LE(keeping, CChatView::kShapedBlocks + 1);
+    EXPECT_TRUE(doc.toPlainText().contains(QStringLiteral("line 0")));
 }
 
 TEST_F(ChatViewTest, PeerFontSizeIsClampedForDisplay)
