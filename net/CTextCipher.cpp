@@ -1,21 +1,19 @@
 #include "net/CTextCipher.h"
 
 #include "common/CRegSettings.h"
+#include "net/CTextCipherDes.h"
 #include "net/CTextCipherHash.h"
-
-#include <crypto++/des.h>
-#include <crypto++/modes.h>
 
 #include <algorithm>
 #include <cstring>
 #include <ctime>
-#include <exception>
 
 // The format: 8 salt bytes, then DES-EDE2 in CBC mode with PKCS padding over 8 key-check bytes,
 // the text and its HMAC-SHA-1. Key and IV are mashed from passphrase and salt; the key check is
-// the start of SHA-1(passphrase, salt); the MAC key is a one-round mash of the passphrase. The
-// hashing is our own (see CTextCipherHash.h): done through a general library it cost more than
-// the rest of a message's way between two clients.
+// the start of SHA-1(passphrase, salt); the MAC key is a one-round mash of the passphrase. Hashing
+// and cipher are our own (CTextCipherHash.h, CTextCipherDes.h): done through a general library,
+// with its per-message key set-up, they cost more than the rest of a message's way between two
+// clients.
 
 namespace {
 
@@ -130,13 +128,8 @@ std::string CTextCipher::EncryptWithSalt(std::string_view text, const Salt& salt
     plain.append(padding, static_cast<char>(padding));
 
     const auto keyIV = textcipher::MashKeyIV(m_passphrase, saltBytes);
-    auto* bytes = reinterpret_cast<CryptoPP::byte*>(plain.data());
-    try {
-        CryptoPP::CBC_Mode<CryptoPP::DES_EDE2>::Encryption des(keyIV.data(), 16, keyIV.data() + 16);
-        des.ProcessData(bytes, bytes, plain.size());
-    } catch (const std::exception&) {
-        return {};
-    }
+    auto* bytes = reinterpret_cast<std::uint8_t*>(plain.data());
+    textcipher::CDesEde2Cbc(keyIV.data(), keyIV.data() + 16).Encrypt(bytes, plain.size());
     std::string hex;
     hex.reserve(2 * (salt.size() + plain.size()));
     AppendHex(hex, salt.data(), salt.size());
@@ -153,13 +146,8 @@ std::string CTextCipher::Decrypt(std::string_view hex) const
     const std::string_view salt = std::string_view(bytes).substr(0, kBlock);
     std::string plain = bytes.substr(kBlock);
     const auto keyIV = textcipher::MashKeyIV(m_passphrase, salt);
-    auto* data = reinterpret_cast<CryptoPP::byte*>(plain.data());
-    try {
-        CryptoPP::CBC_Mode<CryptoPP::DES_EDE2>::Decryption des(keyIV.data(), 16, keyIV.data() + 16);
-        des.ProcessData(data, data, plain.size());
-    } catch (const std::exception&) {
-        return {};
-    }
+    auto* data = reinterpret_cast<std::uint8_t*>(plain.data());
+    textcipher::CDesEde2Cbc(keyIV.data(), keyIV.data() + 16).Decrypt(data, plain.size());
     const textcipher::Digest check = KeyCheck(m_passphrase, salt);
     if (std::memcmp(plain.data(), check.data(), kBlock) != 0)
         return {};

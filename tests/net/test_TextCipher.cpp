@@ -1,10 +1,13 @@
 #include "net/CTextCipher.h"
+#include "net/CTextCipherDes.h"
 #include "net/CTextCipherHash.h"
 
 #include <crypto++/default.h>
+#include <crypto++/des.h>
 #include <crypto++/filters.h>
 #include <crypto++/hex.h>
 #include <crypto++/hmac.h>
+#include <crypto++/modes.h>
 #include <crypto++/sha.h>
 
 #include <gtest/gtest.h>
@@ -143,6 +146,31 @@ TEST(TextCipherHash, DigestsMatchTheGeneralLibrary)
                              reinterpret_cast<const CryptoPP::byte*>(data.data()), data.size());
         const textcipher::Digest ours = textcipher::HmacSha1(key, data);
         EXPECT_EQ(std::string(ours.begin(), ours.end()), mac);
+    }
+}
+
+TEST(TextCipherDes, StandardExampleAndTheGeneralLibrarysCbc)
+{
+    EXPECT_EQ(textcipher::CDesEde2Cbc::EncryptBlock(0x133457799BBCDFF1, 0x0123456789ABCDEF),
+              0x85E813540F0AB405u);
+
+    std::mt19937 random(5);
+    for (std::size_t blocks : {1, 2, 7, 33}) {
+        SCOPED_TRACE(blocks);
+        const std::string key = RandomBytes(random, 16), iv = RandomBytes(random, 8);
+        const std::string plain = RandomBytes(random, 8 * blocks);
+        const auto* k = reinterpret_cast<const std::uint8_t*>(key.data());
+        const auto* v = reinterpret_cast<const std::uint8_t*>(iv.data());
+        std::string theirs = plain;
+        auto* t = reinterpret_cast<CryptoPP::byte*>(theirs.data());
+        CryptoPP::CBC_Mode<CryptoPP::DES_EDE2>::Encryption(k, 16, v).ProcessData(t, t, theirs.size());
+        std::string ours = plain;
+        auto* o = reinterpret_cast<std::uint8_t*>(ours.data());
+        const textcipher::CDesEde2Cbc des(k, v);
+        des.Encrypt(o, ours.size());
+        EXPECT_EQ(ours, theirs);
+        des.Decrypt(o, ours.size());
+        EXPECT_EQ(ours, plain);
     }
 }
 
