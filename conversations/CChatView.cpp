@@ -17,6 +17,7 @@
 #include <QTextDocument>
 #include <QTextImageFormat>
 #include <QTextLayout>
+#include <QTextOption>
 
 #ifdef TALVORA_HAVE_RESOURCES
 #include "resources/TalvoraResources.h"
@@ -72,6 +73,11 @@ CChatView::CChatView(QWidget* parent)
     setOpenExternalLinks(false);
     setUndoRedoEnabled(false);
     setViewportMargins(0, 0, kStripWidth, 0);
+    // The peers' code page carries no right-to-left script: the layout need not scan every line
+    // for its direction.
+    QTextOption option = document()->defaultTextOption();
+    option.setTextDirection(Qt::LeftToRight);
+    document()->setDefaultTextOption(option);
     connect(this, &QTextBrowser::anchorClicked, this, &CChatView::OnAnchorClicked);
 }
 
