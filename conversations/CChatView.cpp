@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -73,6 +74,7 @@ CChatView::CChatView(QWidget* parent)
     setOpenExternalLinks(false);
     setUndoRedoEnabled(false);
     setViewportMargins(0, 0, kStripWidth, 0);
+    verticalScrollBar()->setAttribute(Qt::WA_OpaquePaintEvent);
     // The peers' code page carries no right-to-left script: the layout need not scan every line
     // for its direction.
     QTextOption option = document()->defaultTextOption();
