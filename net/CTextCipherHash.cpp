@@ -53,40 +53,64 @@ void MashMessage(const MashState& digests, std::uint32_t counter, std::uint32_t 
 
 constexpr std::uint32_t kSecondCounter = 20;
 
+struct Working
+{
+    std::uint32_t a, b, c, d, e;
+};
+
+// Twenty rounds of one kind on every lane; lanes interleave so that one lane's rounds fill the
+// other's waits.
+template <std::size_t Lanes, typename Function>
+inline void PortableRounds(int from, std::uint32_t k, Function f, Working (&v)[Lanes],
+                           const std::uint32_t (&w)[Lanes][80])
+{
+#pragma GCC unroll 20
+    for (int i = from; i < from + 20; ++i) {
+#pragma GCC unroll 2
+        for (std::size_t n = 0; n < Lanes; ++n) {
+            Working& x = v[n];
+            const std::uint32_t t = Rol(x.a, 5) + f(x.b, x.c, x.d) + x.e + k + w[n][i];
+            x = {t, x.a, Rol(x.b, 30), x.c, x.d};
+        }
+    }
+}
+
+template <std::size_t Lanes>
+void CompressWordsLanes(State* const (&states)[Lanes], const std::uint32_t* const (&words)[Lanes])
+{
+    std::uint32_t w[Lanes][80];
+    Working v[Lanes];
+    for (std::size_t n = 0; n < Lanes; ++n) {
+        std::copy(words[n], words[n] + 16, w[n]);
+        for (int i = 16; i < 80; ++i)
+            w[n][i] = Rol(w[n][i - 3] ^ w[n][i - 8] ^ w[n][i - 14] ^ w[n][i - 16], 1);
+        const State& s = *states[n];
+        v[n] = {s[0], s[1], s[2], s[3], s[4]};
+    }
+    const auto choose = [](std::uint32_t b, std::uint32_t c, std::uint32_t d) { return d ^ (b & (c ^ d)); };
+    const auto parity = [](std::uint32_t b, std::uint32_t c, std::uint32_t d) { return b ^ c ^ d; };
+    const auto majority = [](std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+        return (b & c) | (d & (b | c));
+    };
+    PortableRounds(0, 0x5A827999, choose, v, w);
+    PortableRounds(20, 0x6ED9EBA1, parity, v, w);
+    PortableRounds(40, 0x8F1BBCDC, majority, v, w);
+    PortableRounds(60, 0xCA62C1D6, parity, v, w);
+    for (std::size_t n = 0; n < Lanes; ++n) {
+        State& s = *states[n];
+        s[0] += v[n].a;
+        s[1] += v[n].b;
+        s[2] += v[n].c;
+        s[3] += v[n].d;
+        s[4] += v[n].e;
+    }
+}
+
 void CompressWords(State& state, const std::uint32_t (&words)[16])
 {
-    std::uint32_t w[80];
-    std::copy(std::begin(words), std::end(words), w);
-    for (int i = 16; i < 80; ++i)
-        w[i] = Rol(w[i - 3] ^ w[i - 8] ^ w[i - 14] ^ w[i - 16], 1);
-    std::uint32_t a = state[0], b = state[1], c = state[2], d = state[3], e = state[4];
-    for (int i = 0; i < 80; ++i) {
-        std::uint32_t f, k;
-        if (i < 20) {
-            f = (b & c) | (~b & d);
-            k = 0x5A827999;
-        } else if (i < 40) {
-            f = b ^ c ^ d;
-            k = 0x6ED9EBA1;
-        } else if (i < 60) {
-            f = (b & c) | (b & d) | (c & d);
-            k = 0x8F1BBCDC;
-        } else {
-            f = b ^ c ^ d;
-            k = 0xCA62C1D6;
-        }
-        const std::uint32_t t = Rol(a, 5) + f + e + k + w[i];
-        e = d;
-        d = c;
-        c = Rol(b, 30);
-        b = a;
-        a = t;
-    }
-    state[0] += a;
-    state[1] += b;
-    state[2] += c;
-    state[3] += d;
-    state[4] += e;
+    State* const states[1] = {&state};
+    const std::uint32_t* const w[1] = {words};
+    CompressWordsLanes(states, w);
 }
 
 #ifdef TALVORA_SHA_X86
@@ -254,8 +278,9 @@ void MashRoundsPortable(MashState& digests, int rounds)
         MashMessage(digests, 0, first);
         MashMessage(digests, kSecondCounter, second);
         State a = kInitialState, b = kInitialState;
-        CompressWords(a, first);
-        CompressWords(b, second);
+        State* const states[2] = {&a, &b};
+        const std::uint32_t* const words[2] = {first, second};
+        CompressWordsLanes(states, words);
         std::copy(a.begin(), a.end(), digests.begin());
         std::copy(b.begin(), b.end(), digests.begin() + 5);
     }
