@@ -74,6 +74,8 @@ CChatView::CChatView(QWidget* parent)
     setOpenExternalLinks(false);
     setUndoRedoEnabled(false);
     setViewportMargins(0, 0, kStripWidth, 0);
+    // The scroll bar covers every pixel of its own; marked so, its repaint for each new line does
+    // not repaint what lies beneath it (the IM window's header overlaps the view's top edge).
     verticalScrollBar()->setAttribute(Qt::WA_OpaquePaintEvent);
     // The peers' code page carries no right-to-left script: the layout need not scan every line
     // for its direction.
