@@ -169,7 +169,7 @@ void CTreeListCtrl::RecountCaption(CTreeListNode* group, int members)
 {
     if (!group)
         return;
-    const QString& name = BareName(group);
+    const QString name = BareName(group);
     if (members <= 0) {
         m_pModel->SetImage(group, 9);
         m_pModel->SetLabel(group, name);
@@ -179,15 +179,9 @@ void CTreeListCtrl::RecountCaption(CTreeListNode* group, int members)
     m_pModel->SetLabel(group, name + QStringLiteral(" (") + QString::number(members) + QLatin1Char(')'));
 }
 
-const QString& CTreeListCtrl::BareName(const CTreeListNode* group)
+QString CTreeListCtrl::BareName(const CTreeListNode* group)
 {
-    // Captions are recounted on every add and move; the name converts once per group and text.
-    auto& cached = m_mapBareNames[group];
-    if (cached.first != group->m_pInfo->m_strText || cached.second.isNull()) {
-        cached.first = group->m_pInfo->m_strText;
-        cached.second = CTreeListModel::LabelText(cached.first);
-    }
-    return cached.second;
+    return CTreeListModel::LabelText(group->m_pInfo->m_strText);
 }
 
 void CTreeListCtrl::ApplyRowLook(CTreeListNode* node, int status)

@@ -2,6 +2,7 @@
 
 #include "common/Cp949.h"
 #include "contacts/CContactIcons.h"
+#include "contacts/CLabelDecoder.h"
 
 #include <QTextDocument>
 
@@ -142,7 +143,6 @@ CTreeListNode* CTreeListModel::InsertRootItem(std::unique_ptr<CTreeItemInfo> inf
     auto node = MakeNode(std::move(info), nullptr);
     const std::size_t pos = sorted ? RootPosition(node->m_pInfo->m_strText) : m_listRoots.size();
     CTreeListNode* raw = node.get();
-    m_setRoots.insert(raw);
     beginInsertRows({}, static_cast<int>(pos), static_cast<int>(pos));
     m_listRoots.insert(m_listRoots.begin() + static_cast<std::ptrdiff_t>(pos), std::move(node));
     RenumberRoots();
@@ -196,46 +196,51 @@ using NodeList = std::vector<std::unique_ptr<CTreeListNode>>;
 
 struct SortKey
 {
-    bool flag;
-    std::uint64_t prefix; // the first 8 bytes, big-endian, zero-padded: compares as memcmp does
+    // The first 16 bytes, big-endian, zero-padded: compare as memcmp does. Most texts of a list
+    // (names, IDs) differ within them, so the texts themselves are rarely read.
+    std::uint64_t high;
+    std::uint64_t low;
     std::string_view text;
     std::uint32_t index;
+    bool flag;
 };
 
-std::uint64_t Prefix(std::string_view text)
+std::uint64_t Prefix(std::string_view text, std::size_t from)
 {
     std::uint64_t prefix = 0;
-    for (std::size_t i = 0; i < 8; ++i)
+    for (std::size_t i = from; i < from + 8; ++i)
         prefix = (prefix << 8) | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
     return prefix;
 }
 
-// Orders nodes as a stable sort by (flag, text) would, the flag's false first. The sort runs on the
-// packed keys: comparing the texts through the nodes would miss the cache at every step.
-template <typename KeyOf> void StableSortByKey(NodeList& nodes, KeyOf keyOf)
+// The order of items 0..count-1 that a stable sort by keyOf(i) = (flag, text) gives, the flag's
+// false first. The sort runs on packed keys: reading the texts through the items would miss the
+// cache at every step.
+template <typename KeyOf> std::vector<std::uint32_t> SortedOrder(std::size_t count, KeyOf keyOf)
 {
-    if (nodes.size() < 2)
-        return;
     std::vector<SortKey> keys;
-    keys.reserve(nodes.size());
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        const auto [flag, text] = keyOf(*nodes[i]);
-        keys.push_back({flag, Prefix(text), text, static_cast<std::uint32_t>(i)});
+    keys.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto [flag, text] = keyOf(i);
+        keys.push_back({Prefix(text, 0), Prefix(text, 8), text, static_cast<std::uint32_t>(i), flag});
     }
-    std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
-        if (a.flag != b.flag)
-            return b.flag;
-        if (a.prefix != b.prefix)
-            return a.prefix < b.prefix;
-        if (const int c = a.text.compare(b.text); c != 0)
-            return c < 0;
-        return a.index < b.index;
-    });
-    NodeList sorted;
-    sorted.reserve(nodes.size());
+    if (count > 1)
+        std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+            if (a.flag != b.flag)
+                return b.flag;
+            if (a.high != b.high)
+                return a.high < b.high;
+            if (a.low != b.low)
+                return a.low < b.low;
+            if (const int c = a.text.compare(b.text); c != 0)
+                return c < 0;
+            return a.index < b.index;
+        });
+    std::vector<std::uint32_t> order;
+    order.reserve(count);
     for (const SortKey& key : keys)
-        sorted.push_back(std::move(nodes[key.index]));
-    nodes = std::move(sorted);
+        order.push_back(key.index);
+    return order;
 }
 
 } // namespace
@@ -303,23 +308,25 @@ void CTreeListModel::CommitMerge(const QModelIndex& parent, NodeList& list, Node
 std::vector<CTreeListNode*> CTreeListModel::InsertRootItems(std::vector<std::unique_ptr<CTreeItemInfo>> infos)
 {
     std::vector<CTreeListNode*> nodes;
-    nodes.reserve(infos.size());
     if (!RootsMergeable()) {
+        nodes.reserve(infos.size());
         for (auto& info : infos)
             nodes.push_back(InsertRootItem(std::move(info), true));
         return nodes;
     }
+    // Stable: of equal texts the earlier item stays first, as one-by-one inserts leave them. The
+    // nodes are made in row order, so that walks over the rows (layout, paint) read memory in order.
+    const std::vector<std::uint32_t> order = SortedOrder(infos.size(), [&](std::size_t i) {
+        return std::pair<bool, std::string_view>(false, infos[i] ? std::string_view(infos[i]->m_strText)
+                                                                 : std::string_view());
+    });
+    nodes.resize(infos.size());
     NodeList fresh;
     fresh.reserve(infos.size());
-    for (auto& info : infos) {
-        fresh.push_back(MakeNode(std::move(info), nullptr));
-        nodes.push_back(fresh.back().get());
-        m_setRoots.insert(nodes.back());
+    for (const std::uint32_t i : order) {
+        fresh.push_back(MakeNode(std::move(infos[i]), nullptr));
+        nodes[i] = fresh.back().get();
     }
-    // Stable: of equal texts the earlier item stays first, as one-by-one inserts leave them.
-    StableSortByKey(fresh, [](const CTreeListNode& node) {
-        return std::pair<bool, std::string_view>(false, node.m_pInfo->m_strText);
-    });
     // A new row goes before the first unpinned root with a greater text, else before the "0" root,
     // else at the end.
     std::vector<MergeRun> runs;
@@ -345,24 +352,28 @@ CTreeListModel::InsertChildItems(CTreeListNode* parent, std::vector<std::unique_
     std::vector<CTreeListNode*> nodes;
     if (!parent || infos.empty())
         return nodes;
-    nodes.reserve(infos.size());
     if (parent->m_nOrderBreaks != 0) {
+        nodes.reserve(infos.size());
         for (auto& info : infos)
             nodes.push_back(InsertChildItem(parent, std::move(info), show, true));
         return nodes;
     }
+    // The siblings are in key order (no order breaks), where the placement rule puts a new row after
+    // every sibling whose key is not greater: a stable merge by key. Nodes are made in row order.
+    for (auto& info : infos)
+        if (!info)
+            info = std::make_unique<CTreeItemInfo>();
+    const std::vector<std::uint32_t> order = SortedOrder(infos.size(), [&](std::size_t i) {
+        return std::pair<bool, std::string_view>(infos[i]->ClientInfo().m_nStatus == 1, infos[i]->m_strText);
+    });
+    nodes.resize(infos.size());
     NodeList fresh;
     fresh.reserve(infos.size());
-    for (auto& info : infos) {
-        fresh.push_back(MakeNode(std::move(info), parent));
+    for (const std::uint32_t i : order) {
+        fresh.push_back(MakeNode(std::move(infos[i]), parent));
         TakeKey(fresh.back().get());
-        nodes.push_back(fresh.back().get());
+        nodes[i] = fresh.back().get();
     }
-    // The siblings are in key order (no order breaks), where the placement rule puts a new row after
-    // every sibling whose key is not greater: a stable merge by key.
-    StableSortByKey(fresh, [](const CTreeListNode& node) {
-        return std::pair<bool, std::string_view>(node.m_bKeyOffline, node.m_strKey);
-    });
     const auto& siblings = parent->m_listChildren;
     std::vector<MergeRun> runs;
     std::size_t next = 0;
@@ -438,7 +449,6 @@ bool CTreeListModel::DeleteItem(CTreeListNode* node)
 
 void CTreeListModel::ForgetSubtree(const CTreeListNode* node)
 {
-    m_setRoots.erase(node);
     m_setInner.erase(node);
     for (const auto& child : node->m_listChildren)
         ForgetSubtree(child.get());
@@ -469,7 +479,6 @@ void CTreeListModel::Clear()
 {
     beginResetModel();
     m_listRoots.clear();
-    m_setRoots.clear();
     m_setInner.clear();
     endResetModel();
 }
@@ -561,7 +570,7 @@ QString CTreeListModel::LabelText(std::string_view cp949)
         std::all_of(cp949.begin(), cp949.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (ascii)
         return QString::fromLatin1(cp949.data(), static_cast<qsizetype>(cp949.size()));
-    return cp949::ToQString(cp949);
+    return CLabelDecoder::ToQString(cp949);
 }
 
 int CTreeListModel::GetRowIcon(const CTreeListNode* node)
@@ -626,8 +635,13 @@ bool CTreeListModel::hasChildren(const QModelIndex& parent) const
         return !m_listRoots.empty();
     if (parent.column() > 0)
         return false;
-    // Only a root or a node in m_setInner can have child rows; other nodes are not looked at.
-    return (m_setRoots.count(p) || m_setInner.count(p)) && !p->m_listChildren.empty();
+    // Only a root or a node in m_setInner can have child rows; other nodes are not looked at. A root
+    // is known by its row, without a look-up: the view asks this of every row on each layout.
+    const auto row = static_cast<std::size_t>(parent.row());
+    const bool root = row < m_listRoots.size() && m_listRoots[row].get() == p;
+    if (!root && (m_setInner.empty() || !m_setInner.count(p)))
+        return false;
+    return !p->m_listChildren.empty();
 }
 
 int CTreeListModel::columnCount(const QModelIndex&) const

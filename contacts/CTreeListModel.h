@@ -124,9 +124,8 @@ private:
     void ForgetSubtree(const CTreeListNode* node);
 
     std::vector<std::unique_ptr<CTreeListNode>> m_listRoots;
-    // The roots, and the other nodes that have children. A view asks every row whether it has
-    // children on each layout; these answer without touching thousands of contact nodes.
-    std::unordered_set<const CTreeListNode*> m_setRoots;
+    // The nodes other than roots that have children. A view asks every row whether it has children
+    // on each layout; this answers without touching thousands of contact nodes.
     std::unordered_set<const CTreeListNode*> m_setInner;
     bool m_bBulk = false; // inside BeginBulkChange: the views hear of nothing until the reset ends
 };
