@@ -63,8 +63,9 @@ int CBuddyListCtrl::AddBuddies(const QString& title, const std::vector<CClientIn
         info->m_nImage = CBuddyRowRule::RowIcon(record, record.m_nStatus);
         infos.push_back(std::move(info));
     }
+    m_mapBuddies.reserve(m_mapBuddies.size() + records.size());
     for (CTreeListNode* node : Model()->InsertChildItems(group, std::move(infos), true))
-        m_mapBuddies[node->m_pInfo->ClientInfo().GetID()] = node;
+        m_mapBuddies.insert_or_assign(node->m_pInfo->ClientInfo().GetID(), node);
     RecountCaption(group, group->ChildCount());
     return static_cast<int>(records.size());
 }

@@ -12,9 +12,6 @@
 #include <QToolButton>
 #include <QUrl>
 
-#include <string_view>
-#include <unordered_set>
-
 #ifdef TALVORA_HAVE_UI
 #include "ui/CHoverButton.h"
 #include "ui/CStatusButton.h"
@@ -301,24 +298,7 @@ void CBuddyPanelDlg::AddGroup(const std::string& id, const QString& name)
 
 void CBuddyPanelDlg::AddGroups(const std::vector<std::pair<std::string, std::string>>& groups)
 {
-    // Ids already shown, or listed twice, keep their first row, as AddGroup one after another does.
-    std::unordered_set<std::string_view> seen;
-    seen.reserve(groups.size());
-    std::vector<std::size_t> kept;
-    kept.reserve(groups.size());
-    for (std::size_t i = 0; i < groups.size(); ++i)
-        if (!m_pListGroup->FindGroup(groups[i].first) && seen.insert(groups[i].first).second)
-            kept.push_back(i);
-    // The usual list is all new: hand it on as it is, without copying its strings.
-    if (kept.size() == groups.size()) {
-        m_pListGroup->AddGroups(groups);
-        return;
-    }
-    std::vector<std::pair<std::string, std::string>> fresh;
-    fresh.reserve(kept.size());
-    for (const std::size_t i : kept)
-        fresh.push_back(groups[i]);
-    m_pListGroup->AddGroups(fresh);
+    m_pListGroup->AddGroups(groups);
 }
 
 void CBuddyPanelDlg::RenameGroup(const std::string& id, const QString& name)

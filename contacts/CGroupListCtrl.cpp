@@ -19,7 +19,10 @@ std::unique_ptr<CTreeItemInfo> MakeGroupItem(const std::string& id, const std::s
 {
     auto info = std::make_unique<CTreeItemInfo>();
     info->m_strText = name;
-    info->m_arrNode = {kGroupTag, id, name};
+    info->m_arrNode.reserve(3);
+    info->m_arrNode.emplace_back(kGroupTag);
+    info->m_arrNode.push_back(id);
+    info->m_arrNode.push_back(name);
     info->m_nImage = 9;
     return info;
 }
@@ -63,14 +66,23 @@ CTreeListNode* CGroupListCtrl::AddGroup(const std::string& id, const QString& na
 
 void CGroupListCtrl::AddGroups(const std::vector<std::pair<std::string, std::string>>& groups)
 {
+    // Ids already shown, or listed twice, keep their first row, as AddGroup for each new id does. The
+    // look-up that finds an id new also files it: one hash step per group.
+    m_mapGroups.reserve(m_mapGroups.size() + groups.size());
+    std::vector<CTreeListNode**> places;
+    places.reserve(groups.size());
     std::vector<std::unique_ptr<CTreeItemInfo>> infos;
     infos.reserve(groups.size());
-    for (const auto& [id, name] : groups)
+    for (const auto& [id, name] : groups) {
+        const auto [it, added] = m_mapGroups.try_emplace(id, nullptr);
+        if (!added)
+            continue;
+        places.push_back(&it->second);
         infos.push_back(MakeGroupItem(id, name));
+    }
     const std::vector<CTreeListNode*> nodes = Model()->InsertRootItems(std::move(infos));
-    m_mapGroups.reserve(m_mapGroups.size() + nodes.size());
     for (std::size_t i = 0; i < nodes.size(); ++i)
-        m_mapGroups[groups[i].first] = nodes[i];
+        *places[i] = nodes[i];
 }
 
 CTreeListNode* CGroupListCtrl::FindGroup(const std::string& id) const
@@ -160,9 +172,10 @@ void CGroupListCtrl::AddBuddies(const std::vector<CClientInfo>& records)
     if (bulk)
         Model()->EndBulkChange();
     // In record order: a contact listed twice keeps the row of its last record, as adds one by one do.
+    m_mapBuddies.reserve(m_mapBuddies.size() + byGroup.size());
     for (std::size_t i = 0; i < records.size(); ++i)
         if (nodeOf[i])
-            m_mapBuddies[records[i].GetID()] = nodeOf[i];
+            m_mapBuddies.insert_or_assign(records[i].GetID(), nodeOf[i]);
 }
 
 CTreeListNode* CGroupListCtrl::AddToGroup(const std::string& id, std::unique_ptr<CTreeItemInfo> info)

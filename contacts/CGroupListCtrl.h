@@ -27,7 +27,8 @@ public:
     void Setup();
     // use id 0: a fresh random id. Names are UTF-8 text here, CP949 in the item.
     CTreeListNode* AddGroup(const std::string& id, const QString& name, int useId);
-    // The group list at once (ids not yet shown, CP949 names), placed in one merge.
+    // The group list at once (CP949 names), placed in one merge; an id already shown or listed before
+    // keeps its row.
     void AddGroups(const std::vector<std::pair<std::string, std::string>>& groups);
     CTreeListNode* FindGroup(const std::string& id) const;
     int GetGroupCount() const { return static_cast<int>(m_mapGroups.size()); }

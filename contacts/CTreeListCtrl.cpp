@@ -169,14 +169,17 @@ void CTreeListCtrl::RecountCaption(CTreeListNode* group, int members)
 {
     if (!group)
         return;
-    const QString name = BareName(group);
+    QString label = BareName(group);
     if (members <= 0) {
         m_pModel->SetImage(group, 9);
-        m_pModel->SetLabel(group, name);
+        m_pModel->SetLabel(group, label);
         return;
     }
     m_pModel->SetImage(group, group->m_bChildrenHidden ? 10 : 9);
-    m_pModel->SetLabel(group, name + QStringLiteral(" (") + QString::number(members) + QLatin1Char(')'));
+    label += QStringLiteral(" (");
+    label += QString::number(members);
+    label += QLatin1Char(')');
+    m_pModel->SetLabel(group, label);
 }
 
 QString CTreeListCtrl::BareName(const CTreeListNode* group)

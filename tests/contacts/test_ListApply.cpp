@@ -171,6 +171,7 @@ TEST(ListApply, PanelListsMatchAddsOneByOne)
         groups.emplace_back(std::to_string(100 + g),
                             cp949::FromUtf8("그룹 " + std::to_string(g * 37 % 1500)));
     groups.emplace_back("100", "listed twice"); // the first row of an id stays
+    groups.emplace_back("0", "shown already");  // as does the default group's
     std::vector<CClientInfo> records;
     for (int i = 0; i < 3000; ++i)
         records.push_back(
