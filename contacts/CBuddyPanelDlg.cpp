@@ -12,6 +12,8 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <memory>
+
 #ifdef TALVORA_HAVE_UI
 #include "ui/CHoverButton.h"
 #include "ui/CStatusButton.h"
@@ -250,8 +252,13 @@ void CBuddyPanelDlg::AddBuddies(int status, const std::vector<CClientInfo>& reco
         return;
     const QString title =
         QString::fromUtf8(status == 1 ? CBuddyListCtrl::kOfflineTitle : CBuddyListCtrl::kOnlineTitle);
-    m_pListBuddy->AddBuddies(title, records);
-    m_pListGroup->AddBuddies(records);
+    // One copy of each record for both views' rows; a row that changes its record copies it first.
+    std::vector<std::shared_ptr<CClientInfo>> shared;
+    shared.reserve(records.size());
+    for (const CClientInfo& record : records)
+        shared.push_back(std::make_shared<CClientInfo>(record));
+    m_pListBuddy->AddBuddies(title, shared);
+    m_pListGroup->AddBuddies(shared);
     UpdateMenusForSelection();
 }
 

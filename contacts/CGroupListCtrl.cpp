@@ -139,13 +139,13 @@ int CGroupListCtrl::AddBuddy(const std::string& groupId, const CClientInfo& reco
     return 1;
 }
 
-void CGroupListCtrl::AddBuddies(const std::vector<CClientInfo>& records)
+void CGroupListCtrl::AddBuddies(const std::vector<std::shared_ptr<CClientInfo>>& records)
 {
     // The records by group, each group's in their order.
     std::vector<std::pair<CTreeListNode*, std::size_t>> byGroup;
     byGroup.reserve(records.size());
     for (std::size_t i = 0; i < records.size(); ++i)
-        if (CTreeListNode* group = FindGroup(records[i].GetGroupID()))
+        if (CTreeListNode* group = FindGroup(records[i]->GetGroupID()))
             byGroup.emplace_back(group, i);
     std::sort(byGroup.begin(), byGroup.end());
     std::vector<CTreeListNode*> nodeOf(records.size(), nullptr);
@@ -157,11 +157,11 @@ void CGroupListCtrl::AddBuddies(const std::vector<CClientInfo>& records)
         CTreeListNode* group = byGroup[begin].first;
         std::vector<std::unique_ptr<CTreeItemInfo>> infos;
         for (end = begin; end < byGroup.size() && byGroup[end].first == group; ++end) {
-            const CClientInfo& record = records[byGroup[end].second];
+            const std::shared_ptr<CClientInfo>& record = records[byGroup[end].second];
             auto info = std::make_unique<CTreeItemInfo>();
-            info->SetClientInfo(record);
-            info->m_strText = CBuddyRowRule::RowText(record, record.m_nStatus);
-            info->m_nImage = CBuddyRowRule::RowIcon(record, record.m_nStatus);
+            info->m_strText = CBuddyRowRule::RowText(*record, record->m_nStatus);
+            info->m_nImage = CBuddyRowRule::RowIcon(*record, record->m_nStatus);
+            info->ShareClientInfo(record);
             infos.push_back(std::move(info));
         }
         const std::vector<CTreeListNode*> nodes = Model()->InsertChildItems(group, std::move(infos), true);
@@ -175,7 +175,7 @@ void CGroupListCtrl::AddBuddies(const std::vector<CClientInfo>& records)
     m_mapBuddies.reserve(m_mapBuddies.size() + byGroup.size());
     for (std::size_t i = 0; i < records.size(); ++i)
         if (nodeOf[i])
-            m_mapBuddies.insert_or_assign(records[i].GetID(), nodeOf[i]);
+            m_mapBuddies.insert_or_assign(records[i]->GetID(), nodeOf[i]);
 }
 
 CTreeListNode* CGroupListCtrl::AddToGroup(const std::string& id, std::unique_ptr<CTreeItemInfo> info)

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -37,8 +38,9 @@ public:
     int RemoveGroup(const std::string& id);
 
     int AddBuddy(const std::string& groupId, const CClientInfo& record);
-    // As AddBuddy for each record, each group's new rows placed in one merge.
-    void AddBuddies(const std::vector<CClientInfo>& records);
+    // As AddBuddy for each record, each group's new rows placed in one merge. The rows hold the
+    // records with whoever else holds them (see CTreeItemInfo).
+    void AddBuddies(const std::vector<std::shared_ptr<CClientInfo>>& records);
     CTreeListNode* AddToGroup(const std::string& id, std::unique_ptr<CTreeItemInfo> info);
     int MoveSelectedBuddy(const std::string& groupId);
     int UpdateBuddy(const CClientInfo& record, int value = 0);

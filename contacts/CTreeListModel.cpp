@@ -33,11 +33,20 @@ CTreeListModel::~CTreeListModel() = default;
 std::unique_ptr<CTreeListNode> CTreeListModel::MakeNode(std::unique_ptr<CTreeItemInfo> info,
                                                         CTreeListNode* parent) const
 {
+    if (!info)
+        info = std::make_unique<CTreeItemInfo>();
+    QString label = LabelText(info->m_strText);
+    return MakeNode(std::move(info), parent, std::move(label));
+}
+
+std::unique_ptr<CTreeListNode> CTreeListModel::MakeNode(std::unique_ptr<CTreeItemInfo> info,
+                                                        CTreeListNode* parent, QString label) const
+{
     auto node = std::make_unique<CTreeListNode>();
     node->m_pInfo = info ? std::move(info) : std::make_unique<CTreeItemInfo>();
     node->m_pParent = parent;
     node->m_nIndent = parent ? parent->m_nIndent + 1 : 0;
-    node->m_strLabel = LabelText(node->m_pInfo->m_strText);
+    node->m_strLabel = std::move(label);
     return node;
 }
 
@@ -315,16 +324,23 @@ std::vector<CTreeListNode*> CTreeListModel::InsertRootItems(std::vector<std::uni
         return nodes;
     }
     // Stable: of equal texts the earlier item stays first, as one-by-one inserts leave them. The
-    // nodes are made in row order, so that walks over the rows (layout, paint) read memory in order.
+    // nodes are made in row order, so that the view's walks over the roots (layout, expansion) read
+    // memory in order; the labels are decoded before, in the items' order, which is theirs.
+    for (auto& info : infos)
+        if (!info)
+            info = std::make_unique<CTreeItemInfo>();
+    std::vector<QString> labels;
+    labels.reserve(infos.size());
+    for (const auto& info : infos)
+        labels.push_back(LabelText(info->m_strText));
     const std::vector<std::uint32_t> order = SortedOrder(infos.size(), [&](std::size_t i) {
-        return std::pair<bool, std::string_view>(false, infos[i] ? std::string_view(infos[i]->m_strText)
-                                                                 : std::string_view());
+        return std::pair<bool, std::string_view>(false, infos[i]->m_strText);
     });
     nodes.resize(infos.size());
     NodeList fresh;
     fresh.reserve(infos.size());
     for (const std::uint32_t i : order) {
-        fresh.push_back(MakeNode(std::move(infos[i]), nullptr));
+        fresh.push_back(MakeNode(std::move(infos[i]), nullptr, std::move(labels[i])));
         nodes[i] = fresh.back().get();
     }
     // A new row goes before the first unpinned root with a greater text, else before the "0" root,
@@ -359,7 +375,8 @@ CTreeListModel::InsertChildItems(CTreeListNode* parent, std::vector<std::unique_
         return nodes;
     }
     // The siblings are in key order (no order breaks), where the placement rule puts a new row after
-    // every sibling whose key is not greater: a stable merge by key. Nodes are made in row order.
+    // every sibling whose key is not greater: a stable merge by key. The nodes are made in the
+    // items' order, which reads the items' memory in order; a layout never looks into a contact row.
     for (auto& info : infos)
         if (!info)
             info = std::make_unique<CTreeItemInfo>();
@@ -367,13 +384,17 @@ CTreeListModel::InsertChildItems(CTreeListNode* parent, std::vector<std::unique_
         return std::pair<bool, std::string_view>(infos[i]->ClientInfo().m_nStatus == 1, infos[i]->m_strText);
     });
     nodes.resize(infos.size());
+    NodeList made;
+    made.reserve(infos.size());
+    for (std::size_t i = 0; i < infos.size(); ++i) {
+        made.push_back(MakeNode(std::move(infos[i]), parent));
+        TakeKey(made.back().get());
+        nodes[i] = made.back().get();
+    }
     NodeList fresh;
     fresh.reserve(infos.size());
-    for (const std::uint32_t i : order) {
-        fresh.push_back(MakeNode(std::move(infos[i]), parent));
-        TakeKey(fresh.back().get());
-        nodes[i] = fresh.back().get();
-    }
+    for (const std::uint32_t i : order)
+        fresh.push_back(std::move(made[i]));
     const auto& siblings = parent->m_listChildren;
     std::vector<MergeRun> runs;
     std::size_t next = 0;

@@ -103,6 +103,9 @@ signals:
 
 private:
     std::unique_ptr<CTreeListNode> MakeNode(std::unique_ptr<CTreeItemInfo> info, CTreeListNode* parent) const;
+    // With the label already decoded from info's text.
+    std::unique_ptr<CTreeListNode> MakeNode(std::unique_ptr<CTreeItemInfo> info, CTreeListNode* parent,
+                                            QString label) const;
     void RenumberRoots();
     using NodeList = std::vector<std::unique_ptr<CTreeListNode>>;
     // The roots allow a merge: the unpinned ones in text order, none after the "0" root.

@@ -216,4 +216,36 @@ TEST(ListApply, PanelListsMatchAddsOneByOne)
     }
 }
 
+// Both views' rows start from one copy of each listed record; what one view writes stays its own.
+TEST(ListApply, ViewsChangeTheirOwnRecords)
+{
+    CBuddyPanelDlg panel;
+    panel.AddGroups({{"10", "ten"}, {"20", "twenty"}});
+    panel.AddBuddies(
+        1, {MakeContact("kim", 1, "10"), MakeContact("lee", 1, "10"), MakeContact("park", 1, "20")});
+    CBuddyListCtrl& contacts = *panel.BuddyList();
+    CGroupListCtrl& groups = *panel.GroupList();
+    const auto status = [](const CTreeListNode* node) { return node->m_pInfo->ClientInfo().m_nStatus; };
+    const auto nick = [](const CTreeListNode* node) { return node->m_pInfo->ClientInfo().GetNickName(); };
+
+    contacts.UpdateBuddyState(WithStatus(MakeContact("kim"), 2));
+    EXPECT_EQ(status(contacts.FindBuddyNode("kim")), 2);
+    EXPECT_EQ(status(groups.FindBuddyNode("kim")), 1);
+
+    groups.UpdateBuddy(MakeContact("lee", 1, "", "leo"));
+    EXPECT_EQ(nick(groups.FindBuddyNode("lee")), "leo");
+    EXPECT_EQ(nick(contacts.FindBuddyNode("lee")), "");
+
+    // A row copied elsewhere by a move keeps the record apart from the other view's too.
+    groups.UpdateBuddy(MakeContact("park", 1, "10"));
+    EXPECT_EQ(groups.FindBuddyNode("park")->m_pParent, groups.FindGroup("10"));
+    EXPECT_EQ(groups.FindBuddyNode("park")->m_pInfo->ClientInfo().GetGroupID(), "10");
+    EXPECT_EQ(contacts.FindBuddyNode("park")->m_pInfo->ClientInfo().GetGroupID(), "20");
+
+    // The other view writes later: each ends with its own change only.
+    groups.UpdateBuddyState(WithStatus(MakeContact("kim"), 3));
+    EXPECT_EQ(status(groups.FindBuddyNode("kim")), 3);
+    EXPECT_EQ(status(contacts.FindBuddyNode("kim")), 2);
+}
+
 } // namespace
