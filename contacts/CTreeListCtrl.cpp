@@ -120,6 +120,8 @@ void CTreeListCtrl::MirrorExpansion(const QModelIndex& index)
     if (!node || node->m_listChildren.empty())
         return;
     setExpanded(index, !node->m_bChildrenHidden);
+    if (!m_pModel->HasInnerNodes())
+        return;
     for (int row = 0; row < node->ChildCount(); ++row)
         if (!node->m_listChildren[static_cast<std::size_t>(row)]->m_listChildren.empty())
             MirrorExpansion(m_pModel->index(row, 0, index));

@@ -209,7 +209,6 @@ struct SortKey
     // (names, IDs) differ within them, so the texts themselves are rarely read.
     std::uint64_t high;
     std::uint64_t low;
-    std::string_view text;
     std::uint32_t index;
     bool flag;
 };
@@ -223,28 +222,29 @@ std::uint64_t Prefix(std::string_view text, std::size_t from)
 }
 
 // The order of items 0..count-1 that a stable sort by keyOf(i) = (flag, text) gives, the flag's
-// false first. The sort runs on packed keys: reading the texts through the items would miss the
-// cache at every step.
+// false first. The sort runs on small packed keys; the texts are looked at only on equal prefixes.
 template <typename KeyOf> std::vector<std::uint32_t> SortedOrder(std::size_t count, KeyOf keyOf)
 {
     std::vector<SortKey> keys;
+    std::vector<std::string_view> texts;
     keys.reserve(count);
+    texts.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         const auto [flag, text] = keyOf(i);
-        keys.push_back({Prefix(text, 0), Prefix(text, 8), text, static_cast<std::uint32_t>(i), flag});
+        keys.push_back({Prefix(text, 0), Prefix(text, 8), static_cast<std::uint32_t>(i), flag});
+        texts.push_back(text);
     }
-    if (count > 1)
-        std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
-            if (a.flag != b.flag)
-                return b.flag;
-            if (a.high != b.high)
-                return a.high < b.high;
-            if (a.low != b.low)
-                return a.low < b.low;
-            if (const int c = a.text.compare(b.text); c != 0)
-                return c < 0;
-            return a.index < b.index;
-        });
+    std::sort(keys.begin(), keys.end(), [&texts](const SortKey& a, const SortKey& b) {
+        if (a.flag != b.flag)
+            return b.flag;
+        if (a.high != b.high)
+            return a.high < b.high;
+        if (a.low != b.low)
+            return a.low < b.low;
+        if (const int c = texts[a.index].compare(texts[b.index]); c != 0)
+            return c < 0;
+        return a.index < b.index;
+    });
     std::vector<std::uint32_t> order;
     order.reserve(count);
     for (const SortKey& key : keys)
@@ -377,24 +377,24 @@ CTreeListModel::InsertChildItems(CTreeListNode* parent, std::vector<std::unique_
     // The siblings are in key order (no order breaks), where the placement rule puts a new row after
     // every sibling whose key is not greater: a stable merge by key. The nodes are made in the
     // items' order, which reads the items' memory in order; a layout never looks into a contact row.
-    for (auto& info : infos)
-        if (!info)
-            info = std::make_unique<CTreeItemInfo>();
-    const std::vector<std::uint32_t> order = SortedOrder(infos.size(), [&](std::size_t i) {
-        return std::pair<bool, std::string_view>(infos[i]->ClientInfo().m_nStatus == 1, infos[i]->m_strText);
-    });
-    nodes.resize(infos.size());
-    NodeList made;
-    made.reserve(infos.size());
-    for (std::size_t i = 0; i < infos.size(); ++i) {
-        made.push_back(MakeNode(std::move(infos[i]), parent));
-        TakeKey(made.back().get());
-        nodes[i] = made.back().get();
-    }
+    nodes.reserve(infos.size());
     NodeList fresh;
     fresh.reserve(infos.size());
-    for (const std::uint32_t i : order)
-        fresh.push_back(std::move(made[i]));
+    for (auto& info : infos) {
+        fresh.push_back(MakeNode(std::move(info), parent));
+        TakeKey(fresh.back().get());
+        nodes.push_back(fresh.back().get());
+    }
+    if (fresh.size() > 1) {
+        const std::vector<std::uint32_t> order = SortedOrder(fresh.size(), [&](std::size_t i) {
+            return std::pair<bool, std::string_view>(fresh[i]->m_bKeyOffline, fresh[i]->m_strKey);
+        });
+        NodeList sorted;
+        sorted.reserve(fresh.size());
+        for (const std::uint32_t i : order)
+            sorted.push_back(std::move(fresh[i]));
+        fresh = std::move(sorted);
+    }
     const auto& siblings = parent->m_listChildren;
     std::vector<MergeRun> runs;
     std::size_t next = 0;

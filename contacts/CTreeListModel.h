@@ -54,6 +54,9 @@ public:
     bool Collapse(CTreeListNode* node);
 
     const std::vector<std::unique_ptr<CTreeListNode>>& Roots() const { return m_listRoots; }
+    // Whether a node other than a root has children: without one, no walk needs to look below the
+    // roots' children.
+    bool HasInnerNodes() const { return !m_setInner.empty(); }
     CTreeListNode* FindRootByKey(const std::string& key) const;
     static bool IsRoot(const CTreeListNode* node) { return node && !node->m_pParent; }
     static bool IsInSubtree(const CTreeListNode* node, const CTreeListNode* other);
