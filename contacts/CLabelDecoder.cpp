@@ -26,9 +26,9 @@ struct PairTable
 };
 
 // Decodes by the table alone; false when the text holds an odd pair.
-bool Decode(const PairTable& table, std::string_view cp949, QString& text)
+bool Decode(const PairTable& table, std::string_view cp949, QString& text, qsizetype spare = 0)
 {
-    text = QString(static_cast<qsizetype>(cp949.size()), Qt::Uninitialized);
+    text = QString(static_cast<qsizetype>(cp949.size()) + spare, Qt::Uninitialized);
     char16_t* out = reinterpret_cast<char16_t*>(text.data());
     qsizetype length = 0;
     for (std::size_t i = 0; i < cp949.size(); ++i) {
@@ -102,11 +102,14 @@ const PairTable& Table()
 
 } // namespace
 
-QString CLabelDecoder::ToQString(std::string_view cp949)
+QString CLabelDecoder::ToQString(std::string_view cp949, qsizetype spare)
 {
     const PairTable& table = Table();
     QString text;
-    if (!table.usable || !Decode(table, cp949, text))
-        return cp949::ToQString(cp949);
+    if (table.usable && Decode(table, cp949, text, spare))
+        return text;
+    text = cp949::ToQString(cp949);
+    if (spare > 0)
+        text.reserve(text.size() + spare);
     return text;
 }

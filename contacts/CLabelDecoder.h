@@ -11,5 +11,6 @@
 class CLabelDecoder
 {
 public:
-    static QString ToQString(std::string_view cp949);
+    // `spare`: room for that many more characters after the text.
+    static QString ToQString(std::string_view cp949, qsizetype spare = 0);
 };

@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <charconv>
+
 CTreeListCtrl::CTreeListCtrl(QWidget* parent)
     : QTreeView(parent), m_pModel(new CTreeListModel(this)), m_pDelegate(new CTreeListDelegate(this))
 {
@@ -171,15 +173,18 @@ void CTreeListCtrl::RecountCaption(CTreeListNode* group, int members)
 {
     if (!group)
         return;
-    QString label = BareName(group);
     if (members <= 0) {
         m_pModel->SetImage(group, 9);
-        m_pModel->SetLabel(group, label);
+        m_pModel->SetLabel(group, BareName(group));
         return;
     }
     m_pModel->SetImage(group, group->m_bChildrenHidden ? 10 : 9);
-    label += QStringLiteral(" (");
-    label += QString::number(members);
+    // "name (n)", built in the one string the name is decoded into.
+    char count[16];
+    const auto end = std::to_chars(count, count + sizeof count, members).ptr;
+    QString label = CTreeListModel::LabelText(group->m_pInfo->m_strText, 3 + (end - count));
+    label += QLatin1StringView(" (");
+    label += QLatin1StringView(count, end - count);
     label += QLatin1Char(')');
     m_pModel->SetLabel(group, label);
 }

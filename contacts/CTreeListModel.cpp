@@ -279,18 +279,22 @@ void CTreeListModel::CommitMerge(const QModelIndex& parent, NodeList& list, Node
         const bool reset = !m_bBulk;
         if (reset)
             beginResetModel();
-        NodeList merged;
-        merged.reserve(list.size() + fresh.size());
-        std::size_t old = 0;
-        for (const MergeRun& run : runs) {
-            while (merged.size() < run.pos)
+        if (list.empty()) {
+            list = std::move(fresh); // a group's first rows: nothing to merge with
+        } else {
+            NodeList merged;
+            merged.reserve(list.size() + fresh.size());
+            std::size_t old = 0;
+            for (const MergeRun& run : runs) {
+                while (merged.size() < run.pos)
+                    merged.push_back(std::move(list[old++]));
+                for (std::size_t n = 0; n < run.count; ++n)
+                    merged.push_back(std::move(fresh[taken++]));
+            }
+            while (old < list.size())
                 merged.push_back(std::move(list[old++]));
-            for (std::size_t n = 0; n < run.count; ++n)
-                merged.push_back(std::move(fresh[taken++]));
+            list = std::move(merged);
         }
-        while (old < list.size())
-            merged.push_back(std::move(list[old++]));
-        list = std::move(merged);
         if (!parent.isValid())
             RenumberRoots();
         else
@@ -584,14 +588,19 @@ void CTreeListModel::NodeChanged(CTreeListNode* node)
         emit dataChanged(index, index);
 }
 
-QString CTreeListModel::LabelText(std::string_view cp949)
+QString CTreeListModel::LabelText(std::string_view cp949, qsizetype spare)
 {
     // CP949 keeps the ASCII bytes as they are.
     const bool ascii =
         std::all_of(cp949.begin(), cp949.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (ascii)
+    if (!ascii)
+        return CLabelDecoder::ToQString(cp949, spare);
+    if (spare == 0)
         return QString::fromLatin1(cp949.data(), static_cast<qsizetype>(cp949.size()));
-    return CLabelDecoder::ToQString(cp949);
+    QString text;
+    text.reserve(static_cast<qsizetype>(cp949.size()) + spare);
+    text.append(QLatin1StringView(cp949.data(), static_cast<qsizetype>(cp949.size())));
+    return text;
 }
 
 int CTreeListModel::GetRowIcon(const CTreeListNode* node)

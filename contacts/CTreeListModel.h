@@ -74,8 +74,9 @@ public:
     // on screen changed.
     void NoteKeyChanged(CTreeListNode* node);
 
-    // A CP949 label as shown; ASCII-only texts (most IDs) skip the converter.
-    static QString LabelText(std::string_view cp949);
+    // A CP949 label as shown; ASCII-only texts (most IDs) skip the converter. `spare`: room for that
+    // many more characters, for a caption built on the label.
+    static QString LabelText(std::string_view cp949, qsizetype spare = 0);
 
     // Icon of a row: 10/9 for a node with children (collapsed/expanded), else m_nImage, else 2.
     static int GetRowIcon(const CTreeListNode* node);
