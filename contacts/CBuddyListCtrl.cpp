@@ -63,9 +63,11 @@ int CBuddyListCtrl::AddBuddies(const QString& title, const std::vector<std::shar
         info->ShareClientInfo(record);
         infos.push_back(std::move(info));
     }
+    // The nodes come back in the records' order.
+    const std::vector<CTreeListNode*> nodes = Model()->InsertChildItems(group, std::move(infos), true);
     m_mapBuddies.reserve(m_mapBuddies.size() + records.size());
-    for (CTreeListNode* node : Model()->InsertChildItems(group, std::move(infos), true))
-        m_mapBuddies.insert_or_assign(node->m_pInfo->ClientInfo().GetID(), node);
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        m_mapBuddies.insert_or_assign(records[i]->GetID(), nodes[i]);
     RecountCaption(group, group->ChildCount());
     return static_cast<int>(records.size());
 }

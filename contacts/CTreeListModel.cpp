@@ -226,22 +226,19 @@ std::uint64_t Prefix(std::string_view text, std::size_t from)
 template <typename KeyOf> std::vector<std::uint32_t> SortedOrder(std::size_t count, KeyOf keyOf)
 {
     std::vector<SortKey> keys;
-    std::vector<std::string_view> texts;
     keys.reserve(count);
-    texts.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         const auto [flag, text] = keyOf(i);
         keys.push_back({Prefix(text, 0), Prefix(text, 8), static_cast<std::uint32_t>(i), flag});
-        texts.push_back(text);
     }
-    std::sort(keys.begin(), keys.end(), [&texts](const SortKey& a, const SortKey& b) {
+    std::sort(keys.begin(), keys.end(), [&keyOf](const SortKey& a, const SortKey& b) {
         if (a.flag != b.flag)
             return b.flag;
         if (a.high != b.high)
             return a.high < b.high;
         if (a.low != b.low)
             return a.low < b.low;
-        if (const int c = texts[a.index].compare(texts[b.index]); c != 0)
+        if (const int c = keyOf(a.index).second.compare(keyOf(b.index).second); c != 0)
             return c < 0;
         return a.index < b.index;
     });
