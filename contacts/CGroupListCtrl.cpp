@@ -153,20 +153,31 @@ void CGroupListCtrl::AddBuddies(const std::vector<std::shared_ptr<CClientInfo>>&
     const bool bulk = byGroup.size() > kBulkRecords;
     if (bulk)
         Model()->BeginBulkChange();
+    const auto item = [&](std::size_t k) {
+        const std::shared_ptr<CClientInfo>& record = records[byGroup[k].second];
+        auto info = std::make_unique<CTreeItemInfo>();
+        info->m_strText = CBuddyRowRule::RowText(*record, record->m_nStatus);
+        info->m_nImage = CBuddyRowRule::RowIcon(*record, record->m_nStatus);
+        info->ShareClientInfo(record);
+        return info;
+    };
     for (std::size_t begin = 0, end = 0; begin < byGroup.size(); begin = end) {
         CTreeListNode* group = byGroup[begin].first;
-        std::vector<std::unique_ptr<CTreeItemInfo>> infos;
-        for (end = begin; end < byGroup.size() && byGroup[end].first == group; ++end) {
-            const std::shared_ptr<CClientInfo>& record = records[byGroup[end].second];
-            auto info = std::make_unique<CTreeItemInfo>();
-            info->m_strText = CBuddyRowRule::RowText(*record, record->m_nStatus);
-            info->m_nImage = CBuddyRowRule::RowIcon(*record, record->m_nStatus);
-            info->ShareClientInfo(record);
-            infos.push_back(std::move(info));
+        for (end = begin; end < byGroup.size() && byGroup[end].first == group;)
+            ++end;
+        if (end - begin == 1) {
+            // The usual case of a long list: one new row in a group.
+            nodeOf[byGroup[begin].second] = Model()->InsertChildItem(group, item(begin), true, true);
+        } else {
+            std::vector<std::unique_ptr<CTreeItemInfo>> infos;
+            infos.reserve(end - begin);
+            for (std::size_t k = begin; k < end; ++k)
+                infos.push_back(item(k));
+            const std::vector<CTreeListNode*> nodes =
+                Model()->InsertChildItems(group, std::move(infos), true);
+            for (std::size_t k = 0; k < nodes.size(); ++k)
+                nodeOf[byGroup[begin + k].second] = nodes[k];
         }
-        const std::vector<CTreeListNode*> nodes = Model()->InsertChildItems(group, std::move(infos), true);
-        for (std::size_t k = 0; k < nodes.size(); ++k)
-            nodeOf[byGroup[begin + k].second] = nodes[k];
         RecountCaption(group, group->ChildCount());
     }
     if (bulk)

@@ -171,18 +171,23 @@ CTreeListNode* CTreeListModel::InsertChildItem(CTreeListNode* parent, std::uniqu
     TakeKey(raw);
     if (parent->m_pParent)
         m_setInner.insert(parent);
-    beginInsertRows(parentIndex, static_cast<int>(pos), static_cast<int>(pos));
+    // Inside a bulk change the views hear of the row with the reset that ends it.
+    if (!m_bBulk)
+        beginInsertRows(parentIndex, static_cast<int>(pos), static_cast<int>(pos));
     parent->m_nOrderBreaks -= BreaksAcross(parent, pos);
     parent->m_listChildren.insert(parent->m_listChildren.begin() + static_cast<std::ptrdiff_t>(pos),
                                   std::move(node));
     parent->m_nOrderBreaks += BreaksAround(parent, pos);
     parent->m_bRowsDirty = true;
-    endInsertRows();
+    if (!m_bBulk)
+        endInsertRows();
     if (!show && !parent->m_bChildrenHidden) {
         parent->m_bChildrenHidden = 1;
-        emit ExpansionChanged(parentIndex, false);
+        if (!m_bBulk)
+            emit ExpansionChanged(parentIndex, false);
     }
-    if (parent->m_listChildren.size() == 1) // the parent's icon and caption depend on having children
+    // The parent's icon and caption depend on having children.
+    if (parent->m_listChildren.size() == 1 && !m_bBulk)
         emit dataChanged(parentIndex, parentIndex);
     return raw;
 }

@@ -248,4 +248,35 @@ TEST(ListApply, ViewsChangeTheirOwnRecords)
     EXPECT_EQ(status(contacts.FindBuddyNode("kim")), 2);
 }
 
+// A favourite list long enough to reach the view as one reset, into a group whose rows fell out of
+// order (a row relabelled in place): the rows go in one by one there, and the view still hears of
+// the whole list as that one reset, with no row insert inside it.
+TEST(ListApply, LongListIntoAGroupOutOfOrderIsOneReset)
+{
+    CBuddyPanelDlg panel;
+    panel.SetViewMode(1);
+    panel.resize(300, 600);
+    panel.show();
+    panel.AddGroups({{"10", "ten"}, {"20", "twenty"}});
+    panel.AddBuddies(1,
+                     {MakeContact("b", 1, "10", "", CClientInfo::kShowNickName), MakeContact("c", 1, "10")});
+    CGroupListCtrl& groups = *panel.GroupList();
+    groups.UpdateBuddy(MakeContact("b", 1, "", "zz"));
+    ASSERT_NE(groups.FindGroup("10")->OrderBreaks(), 0);
+
+    std::vector<CClientInfo> records;
+    for (int i = 0; i < 1500; ++i)
+        records.push_back(MakeContact("u" + std::to_string(i * 7 % 1500), 1, i % 2 ? "10" : "20"));
+    QSignalSpy inserted(groups.Model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy reset(groups.Model(), &QAbstractItemModel::modelReset);
+    panel.AddBuddies(1, records);
+    QApplication::processEvents();
+    EXPECT_EQ(inserted.count(), 0);
+    EXPECT_EQ(reset.count(), 1);
+    const CTreeListNode* ten = groups.FindGroup("10");
+    EXPECT_EQ(ten->ChildCount(), 752);
+    EXPECT_TRUE(groups.isExpanded(groups.Model()->IndexOf(ten)));
+    EXPECT_EQ(groups.FindBuddyNode("u7")->m_pParent, ten);
+}
+
 } // namespace
