@@ -12,10 +12,13 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
+#include <QTextLayout>
+#include <QTextOption>
 
 #ifdef TALVORA_HAVE_RESOURCES
 #include "resources/TalvoraResources.h"
@@ -71,6 +74,14 @@ CChatView::CChatView(QWidget* parent)
     setOpenExternalLinks(false);
     setUndoRedoEnabled(false);
     setViewportMargins(0, 0, kStripWidth, 0);
+    // The scroll bar covers every pixel of its own; marked so, its repaint for each new line does
+    // not repaint what lies beneath it (the IM window's header overlaps the view's top edge).
+    verticalScrollBar()->setAttribute(Qt::WA_OpaquePaintEvent);
+    // The peers' code page carries no right-to-left script: the layout need not scan every line
+    // for its direction.
+    QTextOption option = document()->defaultTextOption();
+    option.setTextDirection(Qt::LeftToRight);
+    document()->setDefaultTextOption(option);
     connect(this, &QTextBrowser::anchorClicked, this, &CChatView::OnAnchorClicked);
 }
 
@@ -218,6 +229,7 @@ void CChatView::AddNotice(const QString& text, std::uint32_t key, std::uint32_t 
             m_links.insert(key, link);
         }
     }
+    KeepShapes(start);
     moveCursor(QTextCursor::End);
 }
 
@@ -230,6 +242,7 @@ void CChatView::AddLine(const QString& name, const QString& text, const CFontInf
     body.replace('\r', '\n');
     QTextCursor c(document());
     c.movePosition(QTextCursor::End);
+    const int start = c.position();
     // One edit block: the document lays the new line out once, not once per insert and link.
     c.beginEditBlock();
     // The name line is in the view's own format: the format at the end of the view would be the
@@ -242,8 +255,23 @@ void CChatView::AddLine(const QString& name, const QString& text, const CFontInf
     const int textStart = EndPosition();
     c.insertText(' ' + body + '\n', fontformat::ToCharFormat(font));
     LinkAddresses(textStart, EndPosition());
+    KeepShapes(start);
     c.endEditBlock();
     moveCursor(QTextCursor::End);
+}
+
+void CChatView::KeepShapes(int from)
+{
+    for (QTextBlock b = document()->findBlock(from); b.isValid(); b = b.next()) {
+        b.layout()->setCacheEnabled(true);
+    }
+    QTextBlock older = document()->lastBlock();
+    for (int i = 0; i < kShapedBlocks && older.isValid(); ++i) {
+        older = older.previous();
+    }
+    for (; older.isValid() && older.layout()->cacheEnabled(); older = older.previous()) {
+        older.layout()->setCacheEnabled(false);
+    }
 }
 
 void CChatView::LinkAddresses(int start, int end)

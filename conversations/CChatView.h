@@ -28,6 +28,9 @@ public:
     static constexpr int kStripBitmap = 324;
     static constexpr int kIconBitmap = 723;
     static constexpr int kIconSize = 12;
+    // How many of the last blocks keep their shaped glyphs: more than a view shows, and a bound on
+    // what a long conversation holds for them.
+    static constexpr int kShapedBlocks = 200;
     // Colours of the notices (0x00BBGGRR).
     static constexpr std::uint32_t kNoticeColor = 0x545454;
     static constexpr std::uint32_t kLinkColor = 0xFF0000;
@@ -96,6 +99,9 @@ private:
     void MakeWordLink(CLinkInfo& link, int word, int start, int length);
     void DropLinkAnchors(const CLinkInfo& link);
     void LinkAddresses(int start, int end);
+    // The blocks from position from on keep their shaped glyphs, so a paint does not shape every
+    // shown line again; only the last kShapedBlocks keep them.
+    void KeepShapes(int from);
     void LoadIcons();
 
     QHash<std::uint32_t, CLinkInfo> m_links;

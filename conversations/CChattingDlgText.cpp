@@ -40,17 +40,20 @@ void CChattingDlg::SendText()
     if (text.empty()) {
         return;
     }
+    // One message per connected party. The text goes out before the own line is laid out, so that
+    // work is not on the way to the peers; the view shows the line, then any failure, as before.
+    const bool connected = !m_connectedList.IsEmpty();
+    int failed = 0;
+    for (auto pos = m_connectedList.GetHeadPosition(); pos;) {
+        const CPartyInfo* party = m_connectedList.GetNext(pos);
+        if (m_host.SetInstant(m_peerInfo.m_uiConfID, party->GetID(), text, font) <= 0) {
+            ++failed;
+        }
+    }
     AddMessage(1, m_openInfo.m_szLocalID, text, font);
 
-    if (!m_connectedList.IsEmpty()) {
-        // One message per connected party; a party the message did not reach is reported.
-        int failed = 0;
-        for (auto pos = m_connectedList.GetHeadPosition(); pos;) {
-            const CPartyInfo* party = m_connectedList.GetNext(pos);
-            if (m_host.SetInstant(m_peerInfo.m_uiConfID, party->GetID(), text, font) <= 0) {
-                ++failed;
-            }
-        }
+    if (connected) {
+        // A party the message did not reach is reported.
         if (failed > 0) {
             ReportSend(0);
         }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,6 +23,9 @@ public:
 
     // The hex text of the enciphered bytes of text, or "" when the library fails.
     std::string Encrypt(std::string_view text) const;
+    // What Encrypt gives when its salt comes out as salt: for golden images.
+    using Salt = std::array<std::uint8_t, 8>;
+    std::string EncryptWithSalt(std::string_view text, const Salt& salt) const;
     // The plain text, or "" when hex is not an even-length hex text, was cut, or was
     // enciphered with another passphrase.
     std::string Decrypt(std::string_view hex) const;

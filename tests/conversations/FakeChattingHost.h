@@ -79,6 +79,9 @@ public:
     {
         instants.push_back({confID, std::string(id), std::string(text), font});
         log.push_back("IM " + std::string(id));
+        if (onInstant) {
+            onInstant();
+        }
         return instantResult;
     }
     void SetInstantToList(const std::vector<std::string>& ids, std::uint32_t confID, std::string_view text,
@@ -146,6 +149,7 @@ public:
     std::map<std::string, CClientInfo> contacts;
     bool popupOn = true;
     int instantResult = 1;
+    std::function<void()> onInstant; // runs inside each SetInstant
     std::uint32_t lastKey = 100;
     std::function<void()> onClosed;
 

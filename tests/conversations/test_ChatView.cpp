@@ -1,18 +1,21 @@
 #include "conversations/CChatView.h"
 #include "conversations/FontFormat.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -197,6 +200,49 @@ TEST_F(ChatViewTest, NameLineIsInTheViewsFormatNotThePreviousTexts)
         EXPECT_EQ(name.foreground().color(), view.palette().text().color()) << n;
         EXPECT_FALSE(name.isAnchor()) << n;
     }
+}
+
+// The last lines keep their shaped glyphs for the paints; older ones give them up, so a long
+// conversation does not grow by them.
+TEST_F(ChatViewTest, OnlyTheLastLinesKeepTheirGlyphs)
+{
+    CFontInfo font;
+    for (int i = 0; i < CChatView::kShapedBlocks; ++i) {
+        view.AddLine(QStringLiteral("kim[kim01]"), QStringLiteral("line %1").arg(i), font, true);
+    }
+    view.AddNotice(QStringLiteral("notice"), 0, 0, 0);
+    const QTextDocument& doc = *view.document();
+    EXPECT_TRUE(doc.lastBlock().previous().layout()->cacheEnabled());
+    EXPECT_FALSE(doc.firstBlock().layout()->cacheEnabled());
+    int keeping = 0;
+    for (QTextBlock b = doc.firstBlock(); b.isValid(); b = b.next()) {
+        keeping += b.layout()->cacheEnabled() ? 1 : 0;
+    }
+    EXPECT_LE(keeping, CChatView::kShapedBlocks + 1);
+    EXPECT_TRUE(doc.toPlainText().contains(QStringLiteral("line 0")));
+}
+
+// The shown view is repainted piece by piece as lines come in and it scrolls; what is on the screen
+// then is what a full paint gives.
+TEST_F(ChatViewTest, PaintedPieceByPieceTheViewLooksAsPaintedWhole)
+{
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    CFontInfo font;
+    for (int i = 0; i < 40; ++i) {
+        view.AddLine(QStringLiteral("김철수[kim01]"), QStringLiteral("line %1").arg(i), font, true);
+        if (i % 7 == 0) {
+            view.AddNotice(QStringLiteral("알림 %1").arg(i), 0, 0, 0);
+        }
+        QApplication::processEvents();
+    }
+    QApplication::processEvents();
+    const QImage onScreen =
+        view.screen()->grabWindow(view.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage whole = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(onScreen.isNull());
+    ASSERT_EQ(onScreen.size(), whole.size());
+    EXPECT_TRUE(onScreen == whole);
 }
 
 TEST_F(ChatViewTest, PeerFontSizeIsClampedForDisplay)

@@ -170,6 +170,39 @@ INSTANTIATE_TEST_SUITE_P(ChattingDlg, SendFailureTable,
                          ::testing::Values(FailureCase{"Direct", true}, FailureCase{"Flushed", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The text goes out before its own line is laid out; the line still shows, and a failure is
+// reported below it.
+TEST_F(ChattingDlgTest, JoinedTextGoesOutBeforeItsLineIsShown)
+{
+    struct Case
+    {
+        const char* name;
+        int result;
+    } const cases[] = {{"sent", 1}, {"not sent", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenWith("kim01");
+        dlg->SetHandleImAck(1, 1, "kim01");
+        host.instants.clear();
+        host.instantResult = c.result;
+        bool shownAtSend = true;
+        host.onInstant = [&] { shownAtSend = ViewHas("먼저 감"); };
+        Say("먼저 감");
+        host.onInstant = nullptr;
+        EXPECT_EQ(InstantTexts(), std::vector<std::string>{"먼저 감"});
+        EXPECT_FALSE(shownAtSend);
+        const QString view = ViewText();
+        const qsizetype line = view.indexOf(QString::fromUtf8("나[me01] 님의 말씀:\n 먼저 감"));
+        const qsizetype failure = view.indexOf(QString::fromUtf8("메시지를 보내지 못했습니다."));
+        EXPECT_GE(line, 0) << view.toStdString();
+        if (c.result > 0) {
+            EXPECT_LT(failure, 0);
+        } else {
+            EXPECT_GT(failure, line) << view.toStdString();
+        }
+    }
+}
+
 TEST_F(ChattingDlgTest, SentTextIsNotReportedAsFailed)
 {
     OpenWith("kim01");

@@ -59,6 +59,8 @@ void CServiceLink::Send(const QByteArray& bytes)
         return;
     }
     m_socket->write(bytes);
+    // Out now rather than on the next turn of the event loop: a relayed text waits for nothing.
+    m_socket->flush();
 }
 
 void CServiceLink::Close(const char* reason)

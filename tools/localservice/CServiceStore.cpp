@@ -136,6 +136,7 @@ CServiceStore::CServiceStore() = default;
 
 CServiceStore::~CServiceStore()
 {
+    sqlite3_finalize(m_blockedQuery);
     sqlite3_close(m_db);
 }
 
@@ -361,8 +362,21 @@ StoreResult CServiceStore::RemoveGroup(const QString& owner, const QString& id)
 
 bool CServiceStore::IsBlocked(const QString& owner, const QString& other) const
 {
-    Statement s(m_db, "SELECT 1 FROM blocks WHERE owner = ?1 AND blocked = ?2", {owner, other});
-    return s.Row();
+    if (!m_blockedQuery &&
+        (!m_db || sqlite3_prepare_v3(m_db, "SELECT 1 FROM blocks WHERE owner = ?1 AND blocked = ?2", -1,
+                                     SQLITE_PREPARE_PERSISTENT, &m_blockedQuery, nullptr) != SQLITE_OK)) {
+        qWarning("store: cannot prepare statement: %s", m_db ? sqlite3_errmsg(m_db) : "no database");
+        sqlite3_finalize(m_blockedQuery);
+        m_blockedQuery = nullptr;
+        return false;
+    }
+    const QByteArray ownerBytes = owner.toUtf8(), otherBytes = other.toUtf8();
+    sqlite3_bind_text(m_blockedQuery, 1, ownerBytes.constData(), int(ownerBytes.size()), SQLITE_STATIC);
+    sqlite3_bind_text(m_blockedQuery, 2, otherBytes.constData(), int(otherBytes.size()), SQLITE_STATIC);
+    const bool blocked = sqlite3_step(m_blockedQuery) == SQLITE_ROW;
+    sqlite3_reset(m_blockedQuery);
+    sqlite3_clear_bindings(m_blockedQuery);
+    return blocked;
 }
 
 StoreResult CServiceStore::SetBlocked(const QString& owner, const QString& other, bool blocked)

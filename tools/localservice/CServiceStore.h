@@ -6,6 +6,7 @@
 #include <optional>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // One account of the service, as the seed file gives it. Texts are UTF-8 here and become
 // CP949 only at the wire edge.
@@ -116,4 +117,6 @@ private:
     bool CreateSchema();
 
     sqlite3* m_db = nullptr;
+    // IsBlocked runs for every relayed message: its statement is prepared once.
+    mutable sqlite3_stmt* m_blockedQuery = nullptr;
 };
