@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -84,18 +85,27 @@ double RawTcpCopy(const QString& source, const QString& target)
     return Seconds(start);
 }
 
+// The main thread sleeps in its event loop, as a window's would: it runs only for the queued
+// notices, so the transfer shares the machine with no more busy threads than the raw copy does.
 double Transfer(const QString& source, const QString& folder)
 {
     CFileTransfer sender;
     CFileTransfer receiver;
-    bool closed[2] = {false, false};
-    quint16 ackPort = 0;
-    bool accepted = false;
-    QObject::connect(&sender, &CFileTransfer::Closed, [&] { closed[0] = true; });
-    QObject::connect(&receiver, &CFileTransfer::Closed, [&] { closed[1] = true; });
-    QObject::connect(&receiver, &CFileTransfer::Accepted, [&](bool ok, quint16 port) {
-        accepted = ok;
-        ackPort = port;
+    QEventLoop loop;
+    int closed = 0;
+    const auto onClosed = [&] {
+        if (++closed == 2)
+            loop.quit();
+    };
+    QObject::connect(&sender, &CFileTransfer::Closed, &loop, onClosed);
+    QObject::connect(&receiver, &CFileTransfer::Closed, &loop, onClosed);
+    QObject::connect(&receiver, &CFileTransfer::Accepted, &loop, [&](bool ok, quint16 port) {
+        if (ok) {
+            sender.StartTransfer("127.0.0.1", port, false);
+            return;
+        }
+        receiver.EndTransfer();
+        sender.EndTransfer();
     });
     sender.SetMode(CFileTransfer::kSending, folder);
     sender.SetLocal("bench1", "127.0.0.1");
@@ -107,11 +117,7 @@ double Transfer(const QString& source, const QString& folder)
     receiver.SetPeer("127.0.0.1", port, false);
     const auto start = std::chrono::steady_clock::now();
     receiver.ConnectToSender();
-    while (!accepted)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    sender.StartTransfer("127.0.0.1", ackPort, false);
-    while (!closed[0] || !closed[1])
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    loop.exec();
     return Seconds(start);
 }
 
