@@ -113,6 +113,7 @@ private:
     // IFileTransferSocketOwner, on the socket's thread.
     void OnEstablished(bool ok) override;
     int OnDataFrame(std::uint16_t type, std::uint32_t value, std::span<const std::uint8_t> body) override;
+    bool OnDataAhead(std::uint32_t value) override;
     int OnControlFrame(std::uint16_t type, std::uint32_t value, std::span<const std::uint8_t> body) override;
     void OnConnectionEnded() override { EndTransfer(); }
 
@@ -194,6 +195,7 @@ private:
     mutable std::mutex m_fileMutex;
     int m_receiveFd = -1;
     std::unique_ptr<CFileTransferWriter> m_writer; // made with the first received file
+    int m_nFramesAhead = 0; // the socket's thread's: data frames seen ahead, their acknowledgements sent
     QString m_strReceivePath;
     std::vector<QString> m_receivedPaths;
 };

@@ -82,6 +82,26 @@ bool CFileTransfer::OpenReceiveFile(const QString& name)
     return false;
 }
 
+bool CFileTransfer::OnDataAhead(std::uint32_t value)
+{
+    if (m_nMode != kReceiving)
+        return false;
+    {
+        std::lock_guard lock(m_fileMutex);
+        if (m_receiveFd < 0)
+            return false;
+    }
+    // Acknowledged as soon as it is in, before the chunks ahead of it are copied: the sender's next
+    // chunks travel meanwhile.
+    if (value % ftframe::kAckEvery == 0) {
+        const auto ack = ftframe::EmptyFrame(ftframe::kAck, value);
+        if (m_socket->Send(ack.data(), ack.size()) != static_cast<int>(ack.size()))
+            return false;
+    }
+    ++m_nFramesAhead;
+    return true;
+}
+
 bool CFileTransfer::WriteReceived(std::uint32_t value, std::span<const std::uint8_t> body)
 {
     {
@@ -93,8 +113,12 @@ bool CFileTransfer::WriteReceived(std::uint32_t value, std::span<const std::uint
             NoteStart();
     }
     // The acknowledgement goes before the bytes are even copied, so the sender's next chunks travel
-    // meanwhile; a write that fails still ends the transfer as cancelled.
-    if (value % ftframe::kAckEvery == 0) {
+    // meanwhile (unless it went when the frame was seen ahead); a write that fails still ends the
+    // transfer as cancelled.
+    const bool acknowledged = m_nFramesAhead > 0;
+    if (acknowledged)
+        --m_nFramesAhead;
+    if (value % ftframe::kAckEvery == 0 && !acknowledged) {
         const auto ack = ftframe::EmptyFrame(ftframe::kAck, value);
         if (m_socket->Send(ack.data(), ack.size()) != static_cast<int>(ack.size()))
             return false;

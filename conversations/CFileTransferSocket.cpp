@@ -296,6 +296,9 @@ void CFileTransferSocket::ReceiveLoop()
         return (data ? m_owner.OnDataFrame(header.type, header.value, body)
                      : m_owner.OnControlFrame(header.type, header.value, body)) != 0;
     };
+    const auto ahead = [this](const ftframe::Header& header) {
+        return header.type == ftframe::kData && !m_stop.load() && m_owner.OnDataAhead(header.value);
+    };
     while (!m_stop.load() && !m_bEndAsked.load()) {
         // Read first and wait only when nothing is there: a busy transfer rarely waits.
         const ssize_t n = ::recv(fd, m_buffer.data(), m_buffer.size(), 0);
@@ -308,7 +311,7 @@ void CFileTransferSocket::ReceiveLoop()
         }
         if (n <= 0)
             return;
-        if (!m_reader.Feed({m_buffer.data(), static_cast<std::size_t>(n)}, handler)) {
+        if (!m_reader.Feed({m_buffer.data(), static_cast<std::size_t>(n)}, handler, ahead)) {
             WriteLog(this, "File transfer : connection ended on a frame");
             return;
         }
