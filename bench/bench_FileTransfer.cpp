@@ -26,7 +26,8 @@
 namespace {
 
 constexpr std::uint64_t kFileSize = 256ull << 20;
-constexpr std::size_t kCopyBuffer = 64 * 1024;
+constexpr std::size_t kSendBuffer = 100000;
+constexpr std::size_t kReceiveBuffer = 256 * 1024;
 
 QString MakeSource(const QString& folder)
 {
@@ -65,7 +66,7 @@ double RawTcpCopy(const QString& source, const QString& target)
     std::thread receiver([&] {
         const int fd = ::accept(listener, nullptr, nullptr);
         const int out = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        std::vector<char> buffer(kCopyBuffer);
+        std::vector<char> buffer(kReceiveBuffer);
         for (ssize_t n; (n = ::recv(fd, buffer.data(), buffer.size(), 0)) > 0;)
             [[maybe_unused]] const ssize_t w = ::write(out, buffer.data(), static_cast<std::size_t>(n));
         ::close(out);
@@ -74,7 +75,7 @@ double RawTcpCopy(const QString& source, const QString& target)
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
     const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY);
-    std::vector<char> buffer(kCopyBuffer);
+    std::vector<char> buffer(kSendBuffer);
     for (ssize_t n; (n = ::read(in, buffer.data(), buffer.size())) > 0;)
         ::send(fd, buffer.data(), static_cast<std::size_t>(n), MSG_NOSIGNAL);
     ::close(in);

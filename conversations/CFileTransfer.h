@@ -132,8 +132,10 @@ private:
     bool SendFile(const CSendFileInfo& file, bool first);
     // Takes the next run of queued chunks and sends it, unlocking meanwhile: false when it failed.
     bool SendRun(std::unique_lock<std::mutex>& lock, std::size_t wanted);
+    // Reads the chunks up to the next one waited for into the empty queue, unlocking meanwhile.
+    bool FillChunks(std::unique_lock<std::mutex>& lock);
     // Waits (locked) until the queue is the sending thread's again and the next chunk may go, or it
-    // must be refilled: false after a stop or kAckWaitMs without an acknowledgement.
+    // must be refilled: false after a stop or kAckWaitMs without the acknowledgement waited for.
     bool WaitMaySend(std::unique_lock<std::mutex>& lock);
     void Pace(std::int64_t& lastUs);
 
@@ -174,10 +176,11 @@ private:
     QString m_strCurrentName;
     std::uint32_t m_uiCurrentBytes = 0; // sending: size of the current file; receiving: bytes written
 
-    // Sending: the sending thread, woken by a ready frame, an acknowledgement or the stop. It reads
-    // the next chunks into m_chunks while the last acknowledgement is awaited; the socket's thread
-    // sends them itself as soon as that acknowledgement arrives (unpaced), else the sending thread
-    // sends them. Whoever holds the queue outside the lock sets m_bChunksBusy.
+    // Sending: the sending thread, woken by a ready frame, an acknowledgement or the stop. The next
+    // chunks wait in m_chunks, read while the last acknowledgement travels; unpaced, the socket's
+    // thread sends them as soon as that acknowledgement arrives and reads the next ones itself, so
+    // the sending thread only starts each file, sends paced chunks, and goes on when a file is done.
+    // Whoever holds the queue outside the lock sets m_bChunksBusy.
     std::mutex m_sendMutex;
     std::condition_variable m_sendWake;
     bool m_bReady = false;      // a ready frame arrived for the header last sent
@@ -186,6 +189,7 @@ private:
     std::unique_ptr<CSendChunkQueue> m_chunks;
     bool m_bChunksBusy = false;
     std::uint32_t m_uiNextChunk = 0; // of the current file
+    int m_sendFd = -1;               // the current file, while SendFile runs
     std::int64_t m_measureUs = 0;    // when the chunk waited for was sent
     std::atomic<int> m_nPacingMs{0};
     int m_nAckWaitMs = kAckWaitMs;

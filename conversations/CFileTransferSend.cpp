@@ -131,16 +131,40 @@ void CFileTransfer::OnAck(std::uint32_t value)
     const std::int64_t halfMs = (NowUs() - m_measureUs) / 2000;
     m_nPacingMs.store(static_cast<int>(std::clamp<std::int64_t>(halfMs, 0, kMaxPacingMs)));
     m_bMaySend = true;
-    // Unpaced, the chunks read ahead go from here at once, without waking the sending thread first.
+    // Unpaced, the chunks read ahead go from here at once, and the next ones are read here while
+    // their acknowledgement travels: the sending thread sleeps until the file is done.
     if (m_nPacingMs.load() == 0 && !m_bChunksBusy && m_chunks && m_chunks->Queued() > 0 && !m_bStop.load()) {
-        if (!SendRun(lock, m_chunks->Queued())) {
+        bool ok = SendRun(lock, m_chunks->Queued());
+        if (ok && m_chunks->Queued() == 0 && !m_chunks->Done())
+            ok = FillChunks(lock);
+        if (!ok) {
             lock.unlock();
             EndTransfer();
             return;
         }
+        if (!m_chunks->Done() && !m_bStop.load())
+            return;
     }
     lock.unlock();
     m_sendWake.notify_all();
+}
+
+bool CFileTransfer::FillChunks(std::unique_lock<std::mutex>& lock)
+{
+    // The chunks from n up to the next one whose acknowledgement is waited for.
+    const std::uint32_t n = m_uiNextChunk;
+    const std::size_t count =
+        std::size_t{(ftframe::kAckEvery - n % ftframe::kAckEvery) % ftframe::kAckEvery} + 1;
+    const int fd = m_sendFd;
+    m_bChunksBusy = true;
+    lock.unlock();
+    const bool ok = m_chunks->Fill(fd, count);
+    const int error = errno;
+    lock.lock();
+    m_bChunksBusy = false;
+    if (!ok)
+        WriteLog(this, "File transfer : key %u, read error %d", m_uiKey, error);
+    return ok;
 }
 
 void CFileTransfer::SendFileThread()
@@ -185,13 +209,20 @@ bool CFileTransfer::SendRun(std::unique_lock<std::mutex>& lock, std::size_t want
 
 bool CFileTransfer::WaitMaySend(std::unique_lock<std::mutex>& lock)
 {
-    const bool woken = m_sendWake.wait_for(lock, std::chrono::milliseconds(m_nAckWaitMs), [this] {
+    const auto ready = [this] {
         return m_bStop.load() ||
                (!m_bChunksBusy && ((m_bMaySend && m_chunks->Queued() > 0) || m_chunks->Queued() == 0));
-    });
-    if (!woken)
-        WriteLog(this, "File transfer : key %u, no acknowledgement in %d ms", m_uiKey, m_nAckWaitMs);
-    return woken && !m_bStop.load();
+    };
+    while (!ready()) {
+        // The socket's thread moves the time on with every chunk waited for that it sends itself.
+        const std::int64_t left = m_measureUs + std::int64_t{m_nAckWaitMs} * 1000 - NowUs();
+        if (left <= 0 && !m_bMaySend) {
+            WriteLog(this, "File transfer : key %u, no acknowledgement in %d ms", m_uiKey, m_nAckWaitMs);
+            return false;
+        }
+        m_sendWake.wait_for(lock, std::chrono::microseconds(std::clamp<std::int64_t>(left, 1000, 100000)));
+    }
+    return !m_bStop.load();
 }
 
 void CFileTransfer::Pace(std::int64_t& lastUs)
@@ -218,30 +249,18 @@ bool CFileTransfer::SendFile(const CSendFileInfo& file, bool first)
     m_nPacingMs.store(1);
     if (first)
         NoteStart();
-    // The chunks from n up to the next one whose acknowledgement is waited for.
-    const auto untilWait = [](std::uint32_t n) {
-        return std::size_t{(ftframe::kAckEvery - n % ftframe::kAckEvery) % ftframe::kAckEvery} + 1;
-    };
     std::unique_lock lock(m_sendMutex);
     if (!m_chunks)
         m_chunks = std::make_unique<CSendChunkQueue>();
     m_chunks->Reset();
     m_uiNextChunk = 0;
+    m_sendFd = fd;
     bool ok = true;
     std::int64_t lastUs = 0;
     for (;;) {
         // An empty queue is refilled while the acknowledgement travels.
-        if (m_chunks->Queued() == 0) {
-            m_bChunksBusy = true;
-            lock.unlock();
-            ok = m_chunks->Fill(fd, untilWait(m_uiNextChunk));
-            lock.lock();
-            m_bChunksBusy = false;
-            if (!ok) {
-                WriteLog(this, "File transfer : key %u, read error %d", m_uiKey, errno);
-                break;
-            }
-        }
+        if (m_chunks->Queued() == 0 && !m_chunks->Done() && !(ok = FillChunks(lock)))
+            break;
         if (m_chunks->Done() || !(ok = WaitMaySend(lock)))
             break;
         if (m_chunks->Queued() == 0)
@@ -261,8 +280,10 @@ bool CFileTransfer::SendFile(const CSendFileInfo& file, bool first)
         if (!(ok = SendRun(lock, paced ? 1 : m_chunks->Queued())))
             break;
     }
-    // Waits for a run the socket's thread may still be sending.
-    m_sendWake.wait(lock, [this] { return !m_bChunksBusy; });
+    // Waits for chunks the socket's thread may still be sending or reading.
+    while (m_bChunksBusy)
+        m_sendWake.wait_for(lock, std::chrono::milliseconds(1));
+    m_sendFd = -1;
     lock.unlock();
     ::close(fd);
     return ok && !m_bStop.load();
