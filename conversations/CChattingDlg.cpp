@@ -5,6 +5,7 @@
 #include "common/WriteLog.h"
 #include "conversations/CChatView.h"
 #include "conversations/CFileTransferDlg.h"
+#include "conversations/ChatSettings.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -103,7 +104,7 @@ void CChattingDlg::PlaceWindow()
     std::string stored;
     QRect rect;
     if (settings.ReadString(reg::kIMMsgRect.value.section, reg::kIMMsgRect.value.name, stored) &&
-        ParseRectText(stored, rect) && rect.width() > 0 && rect.height() > 0) {
+        chatsettings::ParseRectText(stored, rect) && rect.width() > 0 && rect.height() > 0) {
         setGeometry(rect);
         return;
     }
@@ -319,12 +320,5 @@ void CChattingDlg::SaveSettings() const
             reg::kIMMsgRect.value.section, reg::kIMMsgRect.value.name,
             CRegSettings::FormatRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height()));
     }
-    settings.WriteString(reg::kIMFontName.value.section, reg::kIMFontName.value.name,
-                         Q(m_fontInfo.GetFaceName()));
-    settings.WriteDword(reg::kIMFontType.section, reg::kIMFontType.name, m_fontInfo.m_dwEffects);
-    settings.WriteDword(reg::kIMFontSize.value.section, reg::kIMFontSize.value.name,
-                        static_cast<std::uint32_t>(m_fontInfo.m_nSize));
-    const std::uint32_t c = m_fontInfo.m_crColor;
-    settings.WriteString(reg::kIMFontColor.value.section, reg::kIMFontColor.value.name,
-                         CRegSettings::FormatRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+    chatsettings::SaveFont(chatsettings::kIMFont, m_fontInfo);
 }

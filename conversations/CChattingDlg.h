@@ -234,10 +234,6 @@ public:
     void OnToggle(int controlId);
     void OnColorSelected(quint32 colorRef);
 
-    // "%u#%u#%u" (red, green, blue): needs two '#'; a part outside 0..255 counts as 0.
-    static bool ParseColorText(std::string_view text, std::uint32_t& colorRef);
-    // "%d#%d#%d#%d" (left, top, right, bottom): needs three '#'.
-    static bool ParseRectText(std::string_view text, QRect& rect);
     // A peer's font made safe to show: the face up to its first NUL or 51 bytes, size 6..72.
     static CFontInfo BoundedFont(const CFontInfo& font);
     // The display name rule of a user record: nickname (selector 3), user name (2), else the ID.

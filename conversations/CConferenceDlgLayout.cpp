@@ -2,10 +2,9 @@
 // settings and the volume sliders.
 #include "conversations/CConferenceDlg.h"
 
-#include "common/CRegSettings.h"
 #include "common/Cp949.h"
 #include "conversations/CChatView.h"
-#include "conversations/CChattingDlg.h"
+#include "conversations/ChatSettings.h"
 #include "conversations/FontFormat.h"
 #include "ui/Bitmaps.h"
 #include "ui/CColorPickerButton.h"
@@ -270,33 +269,13 @@ bool CConferenceDlg::eventFilter(QObject* watched, QEvent* event)
 
 void CConferenceDlg::LoadFontSettings()
 {
-    const CRegSettings settings;
-    std::string face;
-    if (settings.ReadString(reg::kCONFFontName.value.section, reg::kCONFFontName.value.name, face) &&
-        !face.empty()) {
-        m_fontInfo.SetFaceName(cp949::Cut(cp949::FromUtf8(face), 49));
-    }
-    int size = 0;
-    if (settings.ReadInt(reg::kCONFFontSize, size)) {
-        m_fontInfo.m_nSize = size;
-    }
-    std::string color;
-    std::uint32_t colorRef = 0;
-    if (settings.ReadString(reg::kCONFFontColor.value.section, reg::kCONFFontColor.value.name, color) &&
-        CChattingDlg::ParseColorText(color, colorRef)) {
-        m_fontInfo.m_crColor = colorRef;
-    }
+    chatsettings::LoadFont(chatsettings::kConfFont, m_fontInfo);
     m_pColor->SetColor(m_fontInfo.m_crColor);
-    const int faceIndex =
-        m_pFaceCombo->findText(cp949::ToQString(m_fontInfo.GetFaceName()), Qt::MatchExactly);
-    m_pFaceCombo->setCurrentIndex(faceIndex >= 0 ? faceIndex : 0);
-    m_pSizeCombo->setCurrentIndex(std::clamp(m_fontInfo.m_nSize - 9, 0, 5));
-    std::uint32_t effects = 0;
-    if (settings.ReadDword(reg::kCONFFontType.section, reg::kCONFFontType.name, effects)) {
-        for (const fontformat::EffectToggle& t : fontformat::kEffectToggles) {
-            if (effects & t.bit) {
-                OnToggle(t.id);
-            }
+    chatsettings::ShowFont(m_fontInfo, *m_pFaceCombo, *m_pSizeCombo);
+    const std::uint32_t effects = chatsettings::SavedEffects(chatsettings::kConfFont);
+    for (const fontformat::EffectToggle& t : fontformat::kEffectToggles) {
+        if (effects & t.bit) {
+            OnToggle(t.id);
         }
     }
     ApplyFont();
@@ -304,15 +283,7 @@ void CConferenceDlg::LoadFontSettings()
 
 void CConferenceDlg::SaveFontSettings() const
 {
-    const CRegSettings settings;
-    settings.WriteString(reg::kCONFFontName.value.section, reg::kCONFFontName.value.name,
-                         cp949::ToQString(m_fontInfo.GetFaceName()));
-    settings.WriteDword(reg::kCONFFontType.section, reg::kCONFFontType.name, m_fontInfo.m_dwEffects);
-    settings.WriteDword(reg::kCONFFontSize.value.section, reg::kCONFFontSize.value.name,
-                        static_cast<std::uint32_t>(m_fontInfo.m_nSize));
-    const std::uint32_t c = m_fontInfo.m_crColor;
-    settings.WriteString(reg::kCONFFontColor.value.section, reg::kCONFFontColor.value.name,
-                         CRegSettings::FormatRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+    chatsettings::SaveFont(chatsettings::kConfFont, m_fontInfo);
 }
 
 void CConferenceDlg::OnToggle(int controlId)
@@ -323,12 +294,7 @@ void CConferenceDlg::OnToggle(int controlId)
         return;
     }
     bool& flag = controlId == kBold ? m_bBold : controlId == kItalic ? m_bItalic : m_bUnderline;
-    flag = !flag;
-    if (flag) {
-        m_fontInfo.m_dwEffects |= t->bit;
-    } else {
-        m_fontInfo.m_dwEffects &= ~t->bit;
-    }
+    fontformat::ToggleEffect(*t, flag, m_fontInfo);
     const int bitmap = flag ? t->on : t->off;
     button->LoadBitmaps(bitmap, bitmap, bitmap, bitmap);
     button->setCheckable(true);

@@ -153,13 +153,7 @@ void CGroupMsgDlg::OnToggle(int controlId)
         return;
     }
     bool& flag = controlId == kBold ? m_bBold : controlId == kItalic ? m_bItalic : m_bUnderline;
-    flag = !flag;
-    if (flag) {
-        m_font.m_dwEffects |= t->bit;
-    } else {
-        m_font.m_dwEffects &= ~t->bit;
-    }
-    ShowToggleState(controlId, flag);
+    ShowToggleState(controlId, fontformat::ToggleEffect(*t, flag, m_font));
     ApplyFont();
 }
 

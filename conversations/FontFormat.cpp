@@ -41,4 +41,15 @@ const EffectToggle* FindEffectToggle(int controlId)
     return nullptr;
 }
 
+bool ToggleEffect(const EffectToggle& toggle, bool& flag, CFontInfo& font)
+{
+    flag = !flag;
+    if (flag) {
+        font.m_dwEffects |= toggle.bit;
+    } else {
+        font.m_dwEffects &= ~toggle.bit;
+    }
+    return flag;
+}
+
 } // namespace fontformat

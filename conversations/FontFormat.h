@@ -37,5 +37,7 @@ inline constexpr EffectToggle kEffectToggles[] = {
 };
 // The toggle of a control, or null.
 const EffectToggle* FindEffectToggle(int controlId);
+// Flips one effect in the window's flag and in the record; answers the new state.
+bool ToggleEffect(const EffectToggle& toggle, bool& flag, CFontInfo& font);
 
 } // namespace fontformat

@@ -2,6 +2,7 @@
 
 #include "common/CClientInfo.h"
 #include "common/CFontInfo.h"
+#include "conversations/IInviteSenders.h"
 
 #include <QString>
 
@@ -13,26 +14,15 @@
 class IChattingMediaHost;
 class QWidget;
 
-// What an IM window uses of the main window: the CSS senders of the session messages, the own
-// record and the contacts, the alerts (sound and popup) and the report of its own closing. The
-// main window implements it; tests hand in a recorder. IDs and texts are CP949 bytes; send 0 hands
-// a message to the own receive handlers instead of the server.
-class IChattingHost
+// What an IM window uses of the main window: the CSS senders of the session messages (the invitation
+// family through IInviteSenders), the own record and the contacts, the alerts (sound and popup) and
+// the report of its own closing. The main window implements it; tests hand in a recorder. IDs and
+// texts are CP949 bytes; send 0 hands a message to the own receive handlers instead of the server.
+class IChattingHost : public IInviteSenders
 {
 public:
     virtual ~IChattingHost() = default;
 
-    virtual void SetInvite(std::uint32_t inviteType, std::uint32_t callType, std::uint32_t sessionFlag,
-                           const CClientInfo& peer, const CClientInfo& own,
-                           const std::vector<CClientInfo>& reInvite, int send) = 0;
-    virtual void SetAck(std::uint32_t inviteType, std::uint32_t callType, std::uint32_t sessionFlag,
-                        const CClientInfo& peer, const CClientInfo& own, int send) = 0;
-    virtual void SetInviteNAK(std::uint32_t callType, std::uint32_t sessionFlag, const CClientInfo& peer,
-                              int send, std::uint32_t cause) = 0;
-    virtual void SetBye(std::uint32_t callType, std::uint32_t sessionFlag, const CClientInfo& peer, int send,
-                        std::uint32_t cause) = 0;
-    // A session key for a new channel: 1 with out written, 0 without.
-    virtual int AllocSSRC(std::uint32_t callType, std::uint32_t sessionFlag, std::uint32_t& out) = 0;
     // One chat text to one party of the IM session confID; the messages sent (0 without link).
     virtual int SetInstant(std::uint32_t confID, std::string_view id, std::string_view text,
                            const CFontInfo& font) = 0;

@@ -2,34 +2,21 @@
 
 #include "common/CClientInfo.h"
 #include "common/CUserInfo.h"
+#include "conversations/IInviteSenders.h"
 
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 // What the conference window uses of the client core: the CSS senders of the conference
-// invitations, the own record and the online contacts, the conference media session (session type
-// 1) with its participants, the sound mixer's volumes, the conference flag and the report of its
-// own closing. The core implements it; tests hand in a recorder. IDs are CP949 bytes; send 0 hands
-// a message to the own receive handlers instead of the server.
-class IConferenceHost
+// invitations (IInviteSenders, callType 5 for every message; for conference voice the session key is
+// the media session's own SSRC), the own record and the online contacts, the conference media session
+// (session type 1) with its participants, the sound mixer's volumes, the conference flag and the
+// report of its own closing. The core implements it; tests hand in a recorder.
+class IConferenceHost : public IInviteSenders
 {
 public:
     virtual ~IConferenceHost() = default;
-
-    // The CSS senders (callType 5 for every conference message).
-    virtual void SetInvite(std::uint32_t inviteType, std::uint32_t callType, std::uint32_t sessionFlag,
-                           const CClientInfo& peer, const CClientInfo& own,
-                           const std::vector<CClientInfo>& reInvite, int send) = 0;
-    virtual void SetAck(std::uint32_t inviteType, std::uint32_t callType, std::uint32_t sessionFlag,
-                        const CClientInfo& peer, const CClientInfo& own, int send) = 0;
-    virtual void SetInviteNAK(std::uint32_t callType, std::uint32_t sessionFlag, const CClientInfo& peer,
-                              int send, std::uint32_t cause) = 0;
-    virtual void SetBye(std::uint32_t callType, std::uint32_t sessionFlag, const CClientInfo& peer, int send,
-                        std::uint32_t cause) = 0;
-    // A session key for a new channel: 1 with out written, 0 without. For conference voice it is the
-    // media session's own SSRC.
-    virtual int AllocSSRC(std::uint32_t callType, std::uint32_t sessionFlag, std::uint32_t& out) = 0;
 
     // The user's own record: ID, names, display selector, status, IPv4 text and capability flags.
     virtual void GetMyInfo(CClientInfo& out) const = 0;

@@ -2,6 +2,7 @@
 #include "ChattingDlgFixture.h"
 
 #include "common/CRegSettings.h"
+#include "conversations/ChatSettings.h"
 #include "ui/CHoverButton.h"
 
 #include <QComboBox>
@@ -24,7 +25,7 @@ class ColorTextTable : public ::testing::TestWithParam<ColorCase>
 TEST_P(ColorTextTable, Parses)
 {
     std::uint32_t color = 0xDEAD;
-    EXPECT_EQ(CChattingDlg::ParseColorText(GetParam().text, color), GetParam().ok);
+    EXPECT_EQ(chatsettings::ParseColorText(GetParam().text, color), GetParam().ok);
     EXPECT_EQ(color, GetParam().ok ? GetParam().colorRef : 0xDEADu);
 }
 
@@ -50,7 +51,7 @@ class RectTextTable : public ::testing::TestWithParam<RectCase>
 TEST_P(RectTextTable, Parses)
 {
     QRect rect(1, 2, 3, 4);
-    EXPECT_EQ(CChattingDlg::ParseRectText(GetParam().text, rect), GetParam().ok);
+    EXPECT_EQ(chatsettings::ParseRectText(GetParam().text, rect), GetParam().ok);
     EXPECT_EQ(rect, GetParam().ok ? GetParam().rect : QRect(1, 2, 3, 4));
 }
 
