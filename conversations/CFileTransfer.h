@@ -23,14 +23,15 @@ class CSendChunkQueue;
 // window without the window. The window and the tests drive it; it runs two threads besides the
 // caller's: the socket's receive thread, which parses frames and sends acknowledgements, and on the
 // sending side the sending thread, which reads the files and sends their chunks, stopping after every
-// tenth chunk until it is acknowledged. A receiving transfer writes its files on a third thread (the
-// writer's), so the disk never holds up the acknowledgements.
+// tenth chunk until it is acknowledged (once a file runs unpaced, the socket's thread sends and reads
+// the chunks that follow each acknowledgement itself). A receiving transfer writes its files on a
+// third thread (the writer's), so the disk never holds up the acknowledgements.
 //
 // Every signal is queued to the object's own (GUI) thread, also when the cause is on that thread, so no
 // slot runs inside a call of its own caller; a slot that ends the transfer's life does so with
 // deleteLater, and a signal still queued when the transfer is deleted is dropped. No thread waits for
 // the GUI thread. The destructor ends the transfer (the peer gets the end frame), stops
-// both threads and joins them.
+// the threads and joins them.
 class CFileTransfer : public QObject, private IFileTransferSocketOwner
 {
     Q_OBJECT
