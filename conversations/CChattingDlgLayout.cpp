@@ -79,7 +79,7 @@ void CChattingDlg::CreateControls()
     connect(m_pColor, &CColorPickerButton::UMColorSelected, this, &CChattingDlg::OnColorSelected);
 
     m_pVoice = MakeButton(kVoice, 587, 589, 587, 588, QStringLiteral("음성 대화"));
-    m_pVideo = MakeButton(kVideo, 0, 0, 0, 0, QStringLiteral("화상 대화"));
+    m_pVideo = MakeButton(kVideo, 617, 619, 617, 618, QStringLiteral("화상 대화"));
     m_pFile = MakeButton(kFile, 610, 608, 610, 609, QStringLiteral("파일 보내기"));
     m_pEBS = MakeButton(kEBS, 611, 613, 611, 612, QStringLiteral("에스코트 브라우징"));
     m_pInviteMore = MakeButton(kInviteMore, 601, 599, 601, 600, QStringLiteral("초대하기"));
@@ -165,11 +165,12 @@ void CChattingDlg::LayoutControls()
     m_pFaceLabel->setGeometry(2, t + 10, 30, 14);
     m_pFaceCombo->setGeometry(32, t + 6, 71, 22);
     m_pSizeLabel->setGeometry(108, t + 10, 28, 14);
-    // 40 wide rather than 35: this style's arrow would hide the second digit of "10" to "14".
-    m_pSizeCombo->setGeometry(138, t + 6, 40, 22);
-    m_pBold->setGeometry(179, t + 8, 19, 19);
-    m_pItalic->setGeometry(198, t + 8, 19, 19);
-    m_pUnderline->setGeometry(217, t + 8, 19, 19);
+    // 45 wide rather than 35, the toggles 5 to the right: this style's arrow would hide the second
+    // digit of "10" to "14".
+    m_pSizeCombo->setGeometry(138, t + 6, 45, 22);
+    m_pBold->setGeometry(184, t + 8, 19, 19);
+    m_pItalic->setGeometry(203, t + 8, 19, 19);
+    m_pUnderline->setGeometry(222, t + 8, 19, 19);
     m_pColor->setGeometry(254, t + 8, 40, 19);
     const int inputWidth = std::max(0, strip.width() - 80);
     m_pInput->setGeometry(2, strip.bottom() + 1, inputWidth, kInputHeight);

@@ -232,7 +232,8 @@ void CConferenceDlg::LayoutControls()
     m_pFaceLabel->setGeometry(x + 5, y + 8, 30, 14);
     m_pFaceCombo->setGeometry(x + 35, y + 4, 50, 22);
     m_pSizeLabel->setGeometry(x + 90, y + 8, 30, 14);
-    m_pSizeCombo->setGeometry(x + 120, y + 4, 40, 22);
+    // Wide enough that this style's arrow leaves both digits of "10" to "14" readable.
+    m_pSizeCombo->setGeometry(x + 120, y + 4, 46, 22);
     m_pBold->setGeometry(x + 170, y + 5, 19, 19);
     m_pItalic->setGeometry(x + 193, y + 5, 19, 19);
     m_pUnderline->setGeometry(x + 216, y + 5, 19, 19);

@@ -34,6 +34,11 @@ void VoiceGlyph(QPainter& p, const QRectF& box, bool on)
     HandsetShape(p, box, on ? kBusy : kOnline.darker(110));
 }
 
+void VideoGlyph(QPainter& p, const QRectF& box)
+{
+    Camera(p, box, kBandDeep);
+}
+
 void InviteGlyph(QPainter& p, const QRectF& box)
 {
     Person(p, QRectF(box.left(), box.top(), box.width() * 0.75, box.height()), kBandDeep);
@@ -69,6 +74,8 @@ void PanelButtons()
          [](QPainter& p, const QRectF& b) { VoiceGlyph(p, b, false); });
     face(QStringLiteral("음성 대화 끝내기"), LabelStyle::Secondary, 590, 592, 591,
          [](QPainter& p, const QRectF& b) { VoiceGlyph(p, b, true); });
+    // The video button has no faces in the resource table; these follow the panel's numbering.
+    face(QStringLiteral("화상 대화"), LabelStyle::Quiet, 617, 619, 618, VideoGlyph);
     face(QStringLiteral("초대하기"), LabelStyle::Quiet, 601, 599, 600, InviteGlyph);
     face(QStringLiteral("파일 보내기"), LabelStyle::Quiet, 610, 608, 609, FileGlyph);
     face(QStringLiteral("에스코트 브라우징"), LabelStyle::Quiet, 611, 613, 612,
