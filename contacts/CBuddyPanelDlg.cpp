@@ -21,7 +21,7 @@
 
 namespace {
 
-struct ToolButtonSpec
+struct ToolButtonEntry
 {
     int id;
     int normal;
@@ -30,7 +30,7 @@ struct ToolButtonSpec
     int command;
 };
 
-const ToolButtonSpec kToolButtons[] = {
+const ToolButtonEntry kToolButtons[] = {
     {1001, 696, 697, "이벤트 페이지로 연결됩니다.", 0},
     {1002, 698, 699, "다자간 음성 채팅 서비스", 32780},
     {4, 702, 703, "파일 전송", 32782},
@@ -98,20 +98,20 @@ void CBuddyPanelDlg::CreateButtons()
 #endif
     m_pMyStatus->setGeometry(0, 0, kStatusButtonWidth, kStatusButtonHeight);
     int y = kStatusButtonHeight;
-    for (const ToolButtonSpec& spec : kToolButtons) {
+    for (const ToolButtonEntry& entry : kToolButtons) {
 #ifdef TALVORA_HAVE_UI
-        auto* button = new CHoverButton(spec.id, this);
-        button->LoadBitmaps(spec.normal, spec.hover, spec.normal, spec.hover);
-        button->SetToolTipText(QString::fromUtf8(spec.tip));
+        auto* button = new CHoverButton(entry.id, this);
+        button->LoadBitmaps(entry.normal, entry.hover, entry.normal, entry.hover);
+        button->SetToolTipText(QString::fromUtf8(entry.tip));
         button->EnableToolTip();
         connect(button, &CHoverButton::CommandClicked, this, &CBuddyPanelDlg::OnToolButton);
 #else
         auto* button = new QToolButton(this);
-        button->setToolTip(QString::fromUtf8(spec.tip));
-        const int id = spec.id;
+        button->setToolTip(QString::fromUtf8(entry.tip));
+        const int id = entry.id;
         connect(button, &QToolButton::clicked, this, [this, id] { OnToolButton(id); });
 #endif
-        button->setProperty("controlId", spec.id);
+        button->setProperty("controlId", entry.id);
         button->setGeometry(0, y, kToolButtonWidth, kToolButtonHeight);
         y += kToolButtonHeight;
         m_toolButtons.push_back(button);
@@ -136,9 +136,9 @@ void CBuddyPanelDlg::OnToolButton(int controlId)
             QDesktopServices::openUrl(url);
         return;
     }
-    for (const ToolButtonSpec& spec : kToolButtons)
-        if (spec.id == controlId)
-            emit Command(spec.command);
+    for (const ToolButtonEntry& entry : kToolButtons)
+        if (entry.id == controlId)
+            emit Command(entry.command);
 }
 
 void CBuddyPanelDlg::ConnectViews()
