@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-// Cuts a CP949 chat text into pieces that each fit one message's 512-character cipher field once
+// Cuts a CP949 chat text into parts that each fit one message's 512-character cipher field once
 // enciphered: consecutive, never splitting a double-byte character, together the whole text.
 class CChatTextSplitter
 {
@@ -23,7 +23,7 @@ public:
         return bytes;
     }
 
-    // The pieces of text, in order, each at most maxBytes bytes; an empty text gives one empty
-    // piece, so that every send carries one message.
+    // The parts of text, in order, each at most maxBytes bytes; an empty text gives one empty
+    // part, so that every send carries one message.
     static std::vector<std::string> Split(std::string_view cp949, std::size_t maxBytes = MaxPlainBytes());
 };

@@ -314,19 +314,19 @@ int CCssSenders::SetInstant(std::uint32_t confID, std::string_view recipientID, 
     const CTextCipher cipher;
     int sent = 0;
     std::string sentText;
-    for (const std::string& piece : CChatTextSplitter::Split(text)) {
+    for (const std::string& part : CChatTextSplitter::Split(text)) {
         CSSInstantMsg msg;
         msg.SetConfID(confID);
         msg.SetCompanyID(m_identity.companyID);
         msg.SetCallerID(m_identity.localID);
         msg.SetCalleeID(recipientID);
         msg.SetFont(font);
-        msg.SetText(cipher.Encrypt(piece));
+        msg.SetText(cipher.Encrypt(part));
         // Without a link, or once the link failed, the rest would not arrive either.
         if (Send(msg.ToBytes()) != 1)
             break;
         ++sent;
-        sentText += piece;
+        sentText += part;
     }
     // The history holds what went out, once.
     if (sent > 0 && m_history)
@@ -352,7 +352,7 @@ void CCssSenders::SetGroupMsg(const std::vector<CClientInfo>& recipients, std::s
             ids.emplace_back(id);
     }
     const CTextCipher cipher;
-    for (const std::string& piece : CChatTextSplitter::Split(text)) {
+    for (const std::string& part : CChatTextSplitter::Split(text)) {
         CSSGroupMsg msg;
         msg.SetCompanyID(m_identity.companyID);
         msg.SetCallerID(m_identity.localID);
@@ -360,7 +360,7 @@ void CCssSenders::SetGroupMsg(const std::vector<CClientInfo>& recipients, std::s
             msg.AddCalleeID(id);
         msg.SetCalleeIDNum(static_cast<std::uint32_t>(ids.size()));
         msg.SetFont(font);
-        msg.SetText(cipher.Encrypt(piece));
+        msg.SetText(cipher.Encrypt(part));
         if (Send(msg.ToBytes()) != 1)
             break;
     }

@@ -1,10 +1,16 @@
 // Throughput of a file transfer over loopback (both ends in this process, the receiver connecting)
 // beside a raw TCP copy of the same file from disk to disk in the same run: the ratio is the cost of
 // the protocol's frames, acknowledgements every ten chunks and pacing.
+//
+// The raw copy moves as many bytes per call as the transfer does: it reads and sends 100000 bytes
+// (the ten frames that go between two acknowledgements) and receives and writes up to 256 KiB (the
+// transfer's receive buffer and write blocks). ratio compares with that copy; ratio_raw64k with a
+// copy of 64 KiB calls, which is slower here, for comparison with earlier figures.
 #include "conversations/CFileTransfer.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -25,7 +31,9 @@
 namespace {
 
 constexpr std::uint64_t kFileSize = 256ull << 20;
-constexpr std::size_t kCopyBuffer = 64 * 1024;
+constexpr std::size_t kSendBuffer = 100000;
+constexpr std::size_t kReceiveBuffer = 256 * 1024;
+constexpr std::size_t kSmallBuffer = 64 * 1024;
 
 QString MakeSource(const QString& folder)
 {
@@ -50,7 +58,8 @@ double Seconds(std::chrono::steady_clock::time_point since)
 }
 
 // read() the source, send() it over loopback, recv() and write() it into a new file.
-double RawTcpCopy(const QString& source, const QString& target)
+double RawTcpCopy(const QString& source, const QString& target, std::size_t sendBuffer,
+                  std::size_t receiveBuffer)
 {
     const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
@@ -64,7 +73,7 @@ double RawTcpCopy(const QString& source, const QString& target)
     std::thread receiver([&] {
         const int fd = ::accept(listener, nullptr, nullptr);
         const int out = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        std::vector<char> buffer(kCopyBuffer);
+        std::vector<char> buffer(receiveBuffer);
         for (ssize_t n; (n = ::recv(fd, buffer.data(), buffer.size(), 0)) > 0;)
             [[maybe_unused]] const ssize_t w = ::write(out, buffer.data(), static_cast<std::size_t>(n));
         ::close(out);
@@ -73,7 +82,7 @@ double RawTcpCopy(const QString& source, const QString& target)
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
     const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY);
-    std::vector<char> buffer(kCopyBuffer);
+    std::vector<char> buffer(sendBuffer);
     for (ssize_t n; (n = ::read(in, buffer.data(), buffer.size())) > 0;)
         ::send(fd, buffer.data(), static_cast<std::size_t>(n), MSG_NOSIGNAL);
     ::close(in);
@@ -84,18 +93,27 @@ double RawTcpCopy(const QString& source, const QString& target)
     return Seconds(start);
 }
 
+// The main thread sleeps in its event loop, as a window's would: it runs only for the queued
+// notices, so the transfer shares the machine with no more busy threads than the raw copy does.
 double Transfer(const QString& source, const QString& folder)
 {
     CFileTransfer sender;
     CFileTransfer receiver;
-    bool closed[2] = {false, false};
-    quint16 ackPort = 0;
-    bool accepted = false;
-    QObject::connect(&sender, &CFileTransfer::Closed, [&] { closed[0] = true; });
-    QObject::connect(&receiver, &CFileTransfer::Closed, [&] { closed[1] = true; });
-    QObject::connect(&receiver, &CFileTransfer::Accepted, [&](bool ok, quint16 port) {
-        accepted = ok;
-        ackPort = port;
+    QEventLoop loop;
+    int closed = 0;
+    const auto onClosed = [&] {
+        if (++closed == 2)
+            loop.quit();
+    };
+    QObject::connect(&sender, &CFileTransfer::Closed, &loop, onClosed);
+    QObject::connect(&receiver, &CFileTransfer::Closed, &loop, onClosed);
+    QObject::connect(&receiver, &CFileTransfer::Accepted, &loop, [&](bool ok, quint16 port) {
+        if (ok) {
+            sender.StartTransfer("127.0.0.1", port, false);
+            return;
+        }
+        receiver.EndTransfer();
+        sender.EndTransfer();
     });
     sender.SetMode(CFileTransfer::kSending, folder);
     sender.SetLocal("bench1", "127.0.0.1");
@@ -107,11 +125,7 @@ double Transfer(const QString& source, const QString& folder)
     receiver.SetPeer("127.0.0.1", port, false);
     const auto start = std::chrono::steady_clock::now();
     receiver.ConnectToSender();
-    while (!accepted)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    sender.StartTransfer("127.0.0.1", ackPort, false);
-    while (!closed[0] || !closed[1])
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    loop.exec();
     return Seconds(start);
 }
 
@@ -120,9 +134,11 @@ void FileTransferVsRawTcp(benchmark::State& state)
     QTemporaryDir dir;
     QDir(dir.path()).mkpath("in");
     const QString source = MakeSource(dir.path());
-    double raw = 0, transfer = 0;
+    double raw = 0, raw64k = 0, transfer = 0;
     for (auto _ : state) {
-        raw += RawTcpCopy(source, dir.filePath("raw.bin"));
+        raw += RawTcpCopy(source, dir.filePath("raw.bin"), kSendBuffer, kReceiveBuffer);
+        QFile::remove(dir.filePath("raw.bin"));
+        raw64k += RawTcpCopy(source, dir.filePath("raw.bin"), kSmallBuffer, kSmallBuffer);
         QFile::remove(dir.filePath("raw.bin"));
         const double t = Transfer(source, dir.path());
         transfer += t;
@@ -133,6 +149,7 @@ void FileTransferVsRawTcp(benchmark::State& state)
     state.counters["raw_MiB/s"] = mib / raw;
     state.counters["transfer_MiB/s"] = mib / transfer;
     state.counters["ratio"] = raw / transfer;
+    state.counters["ratio_raw64k"] = raw64k / transfer;
     state.SetBytesProcessed(static_cast<std::int64_t>(kFileSize) * state.iterations());
 }
 BENCHMARK(FileTransferVsRawTcp)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -57,6 +57,30 @@ public:
         return out;
     }
 
+    // Converts the whole input into out: false at the first sequence that does not convert.
+    bool Whole(std::string_view input, std::string& out)
+    {
+        out.clear();
+        if (m_cd == reinterpret_cast<iconv_t>(-1)) {
+            return false;
+        }
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        char* in = const_cast<char*>(input.data());
+        std::size_t inLeft = input.size();
+        char buffer[512];
+        while (inLeft > 0) {
+            char* dst = buffer;
+            std::size_t dstLeft = sizeof buffer;
+            const std::size_t rc = iconv(m_cd, &in, &inLeft, &dst, &dstLeft);
+            const int err = errno;
+            out.append(buffer, static_cast<std::size_t>(dst - buffer));
+            if (rc == static_cast<std::size_t>(-1) && err != E2BIG) {
+                return false;
+            }
+        }
+        return true;
+    }
+
 private:
     iconv_t m_cd;
 };
@@ -88,6 +112,20 @@ bool IsLeadByte(unsigned char c)
     return c >= 0x81 && c <= 0xFE;
 }
 
+bool IsTrailByte(unsigned char c)
+{
+    return (c >= 0x41 && c <= 0x5A) || (c >= 0x61 && c <= 0x7A) || (c >= 0x81 && c <= 0xFE);
+}
+
+// The bytes of the character at i: a lead byte with a trail byte after it makes two (assigned or
+// not), anything else one, so that the byte after a stray lead byte may begin a character.
+std::size_t PairLength(std::string_view s, std::size_t i)
+{
+    const bool pair = i + 1 < s.size() && IsLeadByte(static_cast<unsigned char>(s[i])) &&
+                      IsTrailByte(static_cast<unsigned char>(s[i + 1]));
+    return pair ? 2 : 1;
+}
+
 } // namespace
 
 std::string FromUtf8(std::string_view utf8)
@@ -99,8 +137,24 @@ std::string FromUtf8(std::string_view utf8)
 std::string ToUtf8(std::string_view cp949)
 {
     thread_local Converter converter("UTF-8", "CP949");
-    // Skip only the offending byte: its follower may begin a valid character.
-    return converter.Run(cp949, "\xEF\xBF\xBD", [](std::string_view) { return std::size_t{1}; });
+    std::string out;
+    if (converter.Whole(cp949, out)) {
+        return out;
+    }
+    // Something does not convert: one character at a time, so that a bad one costs only itself. (The
+    // system's converter swallows an unassigned pair and reports the character after it instead.)
+    out.clear();
+    std::string unit;
+    for (std::size_t i = 0; i < cp949.size();) {
+        const std::size_t length = PairLength(cp949, i);
+        if (converter.Whole(cp949.substr(i, length), unit) && !unit.empty()) {
+            out += unit;
+        } else {
+            out += "\xEF\xBF\xBD";
+        }
+        i += length;
+    }
+    return out;
 }
 
 QString ToQString(std::string_view cp949)

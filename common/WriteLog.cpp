@@ -45,17 +45,17 @@ std::string EscapedByte(unsigned char c)
 
 // The next unit of the message from position i on, escaped: one byte, or a whole UTF-8 character
 // (its lead byte and continuation bytes), so that a cut never splits one. Advances i.
-std::string NextPiece(std::string_view message, std::size_t& i)
+std::string NextPart(std::string_view message, std::size_t& i)
 {
     const unsigned char lead = static_cast<unsigned char>(message[i++]);
     if (lead < 0x80) {
         return EscapedByte(lead);
     }
-    std::string piece(1, static_cast<char>(lead));
+    std::string part(1, static_cast<char>(lead));
     while (i < message.size() && IsUtf8Continuation(message[i])) {
-        piece.push_back(message[i++]);
+        part.push_back(message[i++]);
     }
-    return piece;
+    return part;
 }
 
 bool WriteAll(int fd, const char* data, std::size_t size)
@@ -116,11 +116,11 @@ std::string BuildLogLine(const std::tm& utc, std::string_view message)
     std::string line(prefix, static_cast<std::size_t>(prefixLength));
     std::size_t i = 0;
     while (i < message.size()) {
-        const std::string piece = NextPiece(message, i);
-        if (line.size() + piece.size() > limit) {
+        const std::string part = NextPart(message, i);
+        if (line.size() + part.size() > limit) {
             break;
         }
-        line.append(piece);
+        line.append(part);
     }
     line.append("\r\n");
     return line;

@@ -49,22 +49,25 @@ int CBuddyListCtrl::AddBuddy(const QString& title, const CClientInfo& record)
     return AddToGroupByTitle(title, std::move(info)) ? 1 : 0;
 }
 
-int CBuddyListCtrl::AddBuddies(const QString& title, const std::vector<CClientInfo>& records)
+int CBuddyListCtrl::AddBuddies(const QString& title, const std::vector<std::shared_ptr<CClientInfo>>& records)
 {
     CTreeListNode* group = FindGroupByTitle(title);
     if (!group || records.empty())
         return 0;
     std::vector<std::unique_ptr<CTreeItemInfo>> infos;
     infos.reserve(records.size());
-    for (const CClientInfo& record : records) {
+    for (const auto& record : records) {
         auto info = std::make_unique<CTreeItemInfo>();
-        info->SetClientInfo(record);
-        info->m_strText = CBuddyRowRule::RowText(record, record.m_nStatus);
-        info->m_nImage = CBuddyRowRule::RowIcon(record, record.m_nStatus);
+        info->m_strText = CBuddyRowRule::RowText(*record, record->m_nStatus);
+        info->m_nImage = CBuddyRowRule::RowIcon(*record, record->m_nStatus);
+        info->ShareClientInfo(record);
         infos.push_back(std::move(info));
     }
-    for (CTreeListNode* node : Model()->InsertChildItems(group, std::move(infos), true))
-        m_mapBuddies[node->m_pInfo->ClientInfo().GetID()] = node;
+    // The nodes come back in the records' order.
+    const std::vector<CTreeListNode*> nodes = Model()->InsertChildItems(group, std::move(infos), true);
+    m_mapBuddies.reserve(m_mapBuddies.size() + records.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        m_mapBuddies.insert_or_assign(records[i]->GetID(), nodes[i]);
     RecountCaption(group, group->ChildCount());
     return static_cast<int>(records.size());
 }

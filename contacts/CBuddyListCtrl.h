@@ -4,6 +4,7 @@
 
 #include <QHash>
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -25,8 +26,9 @@ public:
     int AddGroupByTitle(const QString& title);
     CTreeListNode* FindGroupByTitle(const QString& title) const;
     int AddBuddy(const QString& title, const CClientInfo& record);
-    // As AddBuddy for each record, placed in one merge; the number added.
-    int AddBuddies(const QString& title, const std::vector<CClientInfo>& records);
+    // As AddBuddy for each record, placed in one merge; the number added. The rows hold the records
+    // with whoever else holds them (see CTreeItemInfo).
+    int AddBuddies(const QString& title, const std::vector<std::shared_ptr<CClientInfo>>& records);
     CTreeListNode* AddToGroupByTitle(const QString& title, std::unique_ptr<CTreeItemInfo> info);
 
     CTreeListNode* FindBuddyNode(const std::string& id) const;

@@ -12,8 +12,7 @@
 #include <QToolButton>
 #include <QUrl>
 
-#include <string_view>
-#include <unordered_set>
+#include <memory>
 
 #ifdef TALVORA_HAVE_UI
 #include "ui/CHoverButton.h"
@@ -22,7 +21,7 @@
 
 namespace {
 
-struct ToolButtonSpec
+struct ToolButtonEntry
 {
     int id;
     int normal;
@@ -31,7 +30,7 @@ struct ToolButtonSpec
     int command;
 };
 
-const ToolButtonSpec kToolButtons[] = {
+const ToolButtonEntry kToolButtons[] = {
     {1001, 696, 697, "이벤트 페이지로 연결됩니다.", 0},
     {1002, 698, 699, "다자간 음성 채팅 서비스", 32780},
     {4, 702, 703, "파일 전송", 32782},
@@ -99,20 +98,20 @@ void CBuddyPanelDlg::CreateButtons()
 #endif
     m_pMyStatus->setGeometry(0, 0, kStatusButtonWidth, kStatusButtonHeight);
     int y = kStatusButtonHeight;
-    for (const ToolButtonSpec& spec : kToolButtons) {
+    for (const ToolButtonEntry& entry : kToolButtons) {
 #ifdef TALVORA_HAVE_UI
-        auto* button = new CHoverButton(spec.id, this);
-        button->LoadBitmaps(spec.normal, spec.hover, spec.normal, spec.hover);
-        button->SetToolTipText(QString::fromUtf8(spec.tip));
+        auto* button = new CHoverButton(entry.id, this);
+        button->LoadBitmaps(entry.normal, entry.hover, entry.normal, entry.hover);
+        button->SetToolTipText(QString::fromUtf8(entry.tip));
         button->EnableToolTip();
         connect(button, &CHoverButton::CommandClicked, this, &CBuddyPanelDlg::OnToolButton);
 #else
         auto* button = new QToolButton(this);
-        button->setToolTip(QString::fromUtf8(spec.tip));
-        const int id = spec.id;
+        button->setToolTip(QString::fromUtf8(entry.tip));
+        const int id = entry.id;
         connect(button, &QToolButton::clicked, this, [this, id] { OnToolButton(id); });
 #endif
-        button->setProperty("controlId", spec.id);
+        button->setProperty("controlId", entry.id);
         button->setGeometry(0, y, kToolButtonWidth, kToolButtonHeight);
         y += kToolButtonHeight;
         m_toolButtons.push_back(button);
@@ -137,9 +136,9 @@ void CBuddyPanelDlg::OnToolButton(int controlId)
             QDesktopServices::openUrl(url);
         return;
     }
-    for (const ToolButtonSpec& spec : kToolButtons)
-        if (spec.id == controlId)
-            emit Command(spec.command);
+    for (const ToolButtonEntry& entry : kToolButtons)
+        if (entry.id == controlId)
+            emit Command(entry.command);
 }
 
 void CBuddyPanelDlg::ConnectViews()
@@ -253,8 +252,13 @@ void CBuddyPanelDlg::AddBuddies(int status, const std::vector<CClientInfo>& reco
         return;
     const QString title =
         QString::fromUtf8(status == 1 ? CBuddyListCtrl::kOfflineTitle : CBuddyListCtrl::kOnlineTitle);
-    m_pListBuddy->AddBuddies(title, records);
-    m_pListGroup->AddBuddies(records);
+    // One copy of each record for both views' rows; a row that changes its record copies it first.
+    std::vector<std::shared_ptr<CClientInfo>> shared;
+    shared.reserve(records.size());
+    for (const CClientInfo& record : records)
+        shared.push_back(std::make_shared<CClientInfo>(record));
+    m_pListBuddy->AddBuddies(title, shared);
+    m_pListGroup->AddBuddies(shared);
     UpdateMenusForSelection();
 }
 
@@ -301,24 +305,7 @@ void CBuddyPanelDlg::AddGroup(const std::string& id, const QString& name)
 
 void CBuddyPanelDlg::AddGroups(const std::vector<std::pair<std::string, std::string>>& groups)
 {
-    // Ids already shown, or listed twice, keep their first row, as AddGroup one after another does.
-    std::unordered_set<std::string_view> seen;
-    seen.reserve(groups.size());
-    std::vector<std::size_t> kept;
-    kept.reserve(groups.size());
-    for (std::size_t i = 0; i < groups.size(); ++i)
-        if (!m_pListGroup->FindGroup(groups[i].first) && seen.insert(groups[i].first).second)
-            kept.push_back(i);
-    // The usual list is all new: hand it on as it is, without copying its strings.
-    if (kept.size() == groups.size()) {
-        m_pListGroup->AddGroups(groups);
-        return;
-    }
-    std::vector<std::pair<std::string, std::string>> fresh;
-    fresh.reserve(kept.size());
-    for (const std::size_t i : kept)
-        fresh.push_back(groups[i]);
-    m_pListGroup->AddGroups(fresh);
+    m_pListGroup->AddGroups(groups);
 }
 
 void CBuddyPanelDlg::RenameGroup(const std::string& id, const QString& name)

@@ -19,7 +19,10 @@ std::unique_ptr<CTreeItemInfo> MakeGroupItem(const std::string& id, const std::s
 {
     auto info = std::make_unique<CTreeItemInfo>();
     info->m_strText = name;
-    info->m_arrNode = {kGroupTag, id, name};
+    info->m_arrNode.reserve(3);
+    info->m_arrNode.emplace_back(kGroupTag);
+    info->m_arrNode.push_back(id);
+    info->m_arrNode.push_back(name);
     info->m_nImage = 9;
     return info;
 }
@@ -63,14 +66,23 @@ CTreeListNode* CGroupListCtrl::AddGroup(const std::string& id, const QString& na
 
 void CGroupListCtrl::AddGroups(const std::vector<std::pair<std::string, std::string>>& groups)
 {
+    // Ids already shown, or listed twice, keep their first row, as AddGroup for each new id does. The
+    // look-up that finds an id new also files it: one hash step per group.
+    m_mapGroups.reserve(m_mapGroups.size() + groups.size());
+    std::vector<CTreeListNode**> places;
+    places.reserve(groups.size());
     std::vector<std::unique_ptr<CTreeItemInfo>> infos;
     infos.reserve(groups.size());
-    for (const auto& [id, name] : groups)
+    for (const auto& [id, name] : groups) {
+        const auto [it, added] = m_mapGroups.try_emplace(id, nullptr);
+        if (!added)
+            continue;
+        places.push_back(&it->second);
         infos.push_back(MakeGroupItem(id, name));
+    }
     const std::vector<CTreeListNode*> nodes = Model()->InsertRootItems(std::move(infos));
-    m_mapGroups.reserve(m_mapGroups.size() + nodes.size());
     for (std::size_t i = 0; i < nodes.size(); ++i)
-        m_mapGroups[groups[i].first] = nodes[i];
+        *places[i] = nodes[i];
 }
 
 CTreeListNode* CGroupListCtrl::FindGroup(const std::string& id) const
@@ -127,13 +139,13 @@ int CGroupListCtrl::AddBuddy(const std::string& groupId, const CClientInfo& reco
     return 1;
 }
 
-void CGroupListCtrl::AddBuddies(const std::vector<CClientInfo>& records)
+void CGroupListCtrl::AddBuddies(const std::vector<std::shared_ptr<CClientInfo>>& records)
 {
     // The records by group, each group's in their order.
     std::vector<std::pair<CTreeListNode*, std::size_t>> byGroup;
     byGroup.reserve(records.size());
     for (std::size_t i = 0; i < records.size(); ++i)
-        if (CTreeListNode* group = FindGroup(records[i].GetGroupID()))
+        if (CTreeListNode* group = FindGroup(records[i]->GetGroupID()))
             byGroup.emplace_back(group, i);
     std::sort(byGroup.begin(), byGroup.end());
     std::vector<CTreeListNode*> nodeOf(records.size(), nullptr);
@@ -141,28 +153,40 @@ void CGroupListCtrl::AddBuddies(const std::vector<CClientInfo>& records)
     const bool bulk = byGroup.size() > kBulkRecords;
     if (bulk)
         Model()->BeginBulkChange();
+    const auto item = [&](std::size_t k) {
+        const std::shared_ptr<CClientInfo>& record = records[byGroup[k].second];
+        auto info = std::make_unique<CTreeItemInfo>();
+        info->m_strText = CBuddyRowRule::RowText(*record, record->m_nStatus);
+        info->m_nImage = CBuddyRowRule::RowIcon(*record, record->m_nStatus);
+        info->ShareClientInfo(record);
+        return info;
+    };
     for (std::size_t begin = 0, end = 0; begin < byGroup.size(); begin = end) {
         CTreeListNode* group = byGroup[begin].first;
-        std::vector<std::unique_ptr<CTreeItemInfo>> infos;
-        for (end = begin; end < byGroup.size() && byGroup[end].first == group; ++end) {
-            const CClientInfo& record = records[byGroup[end].second];
-            auto info = std::make_unique<CTreeItemInfo>();
-            info->SetClientInfo(record);
-            info->m_strText = CBuddyRowRule::RowText(record, record.m_nStatus);
-            info->m_nImage = CBuddyRowRule::RowIcon(record, record.m_nStatus);
-            infos.push_back(std::move(info));
+        for (end = begin; end < byGroup.size() && byGroup[end].first == group;)
+            ++end;
+        if (end - begin == 1) {
+            // The usual case of a long list: one new row in a group.
+            nodeOf[byGroup[begin].second] = Model()->InsertChildItem(group, item(begin), true, true);
+        } else {
+            std::vector<std::unique_ptr<CTreeItemInfo>> infos;
+            infos.reserve(end - begin);
+            for (std::size_t k = begin; k < end; ++k)
+                infos.push_back(item(k));
+            const std::vector<CTreeListNode*> nodes =
+                Model()->InsertChildItems(group, std::move(infos), true);
+            for (std::size_t k = 0; k < nodes.size(); ++k)
+                nodeOf[byGroup[begin + k].second] = nodes[k];
         }
-        const std::vector<CTreeListNode*> nodes = Model()->InsertChildItems(group, std::move(infos), true);
-        for (std::size_t k = 0; k < nodes.size(); ++k)
-            nodeOf[byGroup[begin + k].second] = nodes[k];
         RecountCaption(group, group->ChildCount());
     }
     if (bulk)
         Model()->EndBulkChange();
     // In record order: a contact listed twice keeps the row of its last record, as adds one by one do.
+    m_mapBuddies.reserve(m_mapBuddies.size() + byGroup.size());
     for (std::size_t i = 0; i < records.size(); ++i)
         if (nodeOf[i])
-            m_mapBuddies[records[i].GetID()] = nodeOf[i];
+            m_mapBuddies.insert_or_assign(records[i]->GetID(), nodeOf[i]);
 }
 
 CTreeListNode* CGroupListCtrl::AddToGroup(const std::string& id, std::unique_ptr<CTreeItemInfo> info)

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -27,7 +28,8 @@ public:
     void Setup();
     // use id 0: a fresh random id. Names are UTF-8 text here, CP949 in the item.
     CTreeListNode* AddGroup(const std::string& id, const QString& name, int useId);
-    // The group list at once (ids not yet shown, CP949 names), placed in one merge.
+    // The group list at once (CP949 names), placed in one merge; an id already shown or listed before
+    // keeps its row.
     void AddGroups(const std::vector<std::pair<std::string, std::string>>& groups);
     CTreeListNode* FindGroup(const std::string& id) const;
     int GetGroupCount() const { return static_cast<int>(m_mapGroups.size()); }
@@ -36,8 +38,9 @@ public:
     int RemoveGroup(const std::string& id);
 
     int AddBuddy(const std::string& groupId, const CClientInfo& record);
-    // As AddBuddy for each record, each group's new rows placed in one merge.
-    void AddBuddies(const std::vector<CClientInfo>& records);
+    // As AddBuddy for each record, each group's new rows placed in one merge. The rows hold the
+    // records with whoever else holds them (see CTreeItemInfo).
+    void AddBuddies(const std::vector<std::shared_ptr<CClientInfo>>& records);
     CTreeListNode* AddToGroup(const std::string& id, std::unique_ptr<CTreeItemInfo> info);
     int MoveSelectedBuddy(const std::string& groupId);
     int UpdateBuddy(const CClientInfo& record, int value = 0);

@@ -1,17 +1,5 @@
 #include "contacts/CTreeItemInfo.h"
 
-CTreeItemInfo::CTreeItemInfo(const CTreeItemInfo& other)
-    : m_strText(other.m_strText), m_arrNode(other.m_arrNode), m_nImage(other.m_nImage),
-      m_pClientInfo(other.m_pClientInfo ? std::make_unique<CClientInfo>(*other.m_pClientInfo) : nullptr)
-{}
-
-CTreeItemInfo& CTreeItemInfo::operator=(const CTreeItemInfo& other)
-{
-    if (this != &other)
-        *this = CTreeItemInfo(other);
-    return *this;
-}
-
 const CClientInfo& CTreeItemInfo::ClientInfo() const
 {
     static const CClientInfo kNone;
@@ -21,16 +9,23 @@ const CClientInfo& CTreeItemInfo::ClientInfo() const
 CClientInfo& CTreeItemInfo::EditClientInfo()
 {
     if (!m_pClientInfo)
-        m_pClientInfo = std::make_unique<CClientInfo>();
+        m_pClientInfo = std::make_shared<CClientInfo>();
+    else if (m_pClientInfo.use_count() > 1)
+        m_pClientInfo = std::make_shared<CClientInfo>(*m_pClientInfo);
     return *m_pClientInfo;
 }
 
 void CTreeItemInfo::SetClientInfo(const CClientInfo& record)
 {
-    if (m_pClientInfo)
+    if (m_pClientInfo && m_pClientInfo.use_count() == 1)
         *m_pClientInfo = record;
     else
-        m_pClientInfo = std::make_unique<CClientInfo>(record);
+        m_pClientInfo = std::make_shared<CClientInfo>(record);
+}
+
+void CTreeItemInfo::ShareClientInfo(std::shared_ptr<CClientInfo> record)
+{
+    m_pClientInfo = std::move(record);
 }
 
 std::string CTreeItemInfo::Column(std::size_t column) const

@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <charconv>
+
 CTreeListCtrl::CTreeListCtrl(QWidget* parent)
     : QTreeView(parent), m_pModel(new CTreeListModel(this)), m_pDelegate(new CTreeListDelegate(this))
 {
@@ -120,6 +122,8 @@ void CTreeListCtrl::MirrorExpansion(const QModelIndex& index)
     if (!node || node->m_listChildren.empty())
         return;
     setExpanded(index, !node->m_bChildrenHidden);
+    if (!m_pModel->HasInnerNodes())
+        return;
     for (int row = 0; row < node->ChildCount(); ++row)
         if (!node->m_listChildren[static_cast<std::size_t>(row)]->m_listChildren.empty())
             MirrorExpansion(m_pModel->index(row, 0, index));
@@ -169,25 +173,25 @@ void CTreeListCtrl::RecountCaption(CTreeListNode* group, int members)
 {
     if (!group)
         return;
-    const QString& name = BareName(group);
     if (members <= 0) {
         m_pModel->SetImage(group, 9);
-        m_pModel->SetLabel(group, name);
+        m_pModel->SetLabel(group, BareName(group));
         return;
     }
     m_pModel->SetImage(group, group->m_bChildrenHidden ? 10 : 9);
-    m_pModel->SetLabel(group, name + QStringLiteral(" (") + QString::number(members) + QLatin1Char(')'));
+    // "name (n)", built in the one string the name is decoded into.
+    char count[16];
+    const auto end = std::to_chars(count, count + sizeof count, members).ptr;
+    QString label = CTreeListModel::LabelText(group->m_pInfo->m_strText, 3 + (end - count));
+    label += QLatin1StringView(" (");
+    label += QLatin1StringView(count, end - count);
+    label += QLatin1Char(')');
+    m_pModel->SetLabel(group, label);
 }
 
-const QString& CTreeListCtrl::BareName(const CTreeListNode* group)
+QString CTreeListCtrl::BareName(const CTreeListNode* group)
 {
-    // Captions are recounted on every add and move; the name converts once per group and text.
-    auto& cached = m_mapBareNames[group];
-    if (cached.first != group->m_pInfo->m_strText || cached.second.isNull()) {
-        cached.first = group->m_pInfo->m_strText;
-        cached.second = CTreeListModel::LabelText(cached.first);
-    }
-    return cached.second;
+    return CTreeListModel::LabelText(group->m_pInfo->m_strText);
 }
 
 void CTreeListCtrl::ApplyRowLook(CTreeListNode* node, int status)

@@ -8,10 +8,6 @@
 #include <QTimer>
 #include <QTreeView>
 
-#include <string>
-#include <unordered_map>
-#include <utility>
-
 class CCellEdit;
 class CTreeListDelegate;
 class QLabel;
@@ -76,8 +72,8 @@ protected:
     // A group's caption and icon for `members` members: the bare name and icon 9 without members,
     // else "name (n)" and icon 10 (collapsed) or 9.
     void RecountCaption(CTreeListNode* group, int members);
-    // The group's bare name as shown (cached per group and text).
-    const QString& BareName(const CTreeListNode* group);
+    // The group's bare name as shown.
+    static QString BareName(const CTreeListNode* group);
     // A contact row's text and icon by the row rule for `status`.
     void ApplyRowLook(CTreeListNode* node, int status);
 
@@ -119,6 +115,4 @@ private:
     QPersistentModelIndex m_dropIndex;
     QTimer m_dragTimer;
     QLabel* m_pDragImage = nullptr;
-    // Group -> (CP949 name, shown name). A freed group's entry is harmless: the text is compared.
-    std::unordered_map<const CTreeListNode*, std::pair<std::string, QString>> m_mapBareNames;
 };

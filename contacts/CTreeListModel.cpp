@@ -2,6 +2,7 @@
 
 #include "common/Cp949.h"
 #include "contacts/CContactIcons.h"
+#include "contacts/CLabelDecoder.h"
 
 #include <QTextDocument>
 
@@ -32,11 +33,20 @@ CTreeListModel::~CTreeListModel() = default;
 std::unique_ptr<CTreeListNode> CTreeListModel::MakeNode(std::unique_ptr<CTreeItemInfo> info,
                                                         CTreeListNode* parent) const
 {
+    if (!info)
+        info = std::make_unique<CTreeItemInfo>();
+    QString label = LabelText(info->m_strText);
+    return MakeNode(std::move(info), parent, std::move(label));
+}
+
+std::unique_ptr<CTreeListNode> CTreeListModel::MakeNode(std::unique_ptr<CTreeItemInfo> info,
+                                                        CTreeListNode* parent, QString label) const
+{
     auto node = std::make_unique<CTreeListNode>();
     node->m_pInfo = info ? std::move(info) : std::make_unique<CTreeItemInfo>();
     node->m_pParent = parent;
     node->m_nIndent = parent ? parent->m_nIndent + 1 : 0;
-    node->m_strLabel = LabelText(node->m_pInfo->m_strText);
+    node->m_strLabel = std::move(label);
     return node;
 }
 
@@ -142,7 +152,6 @@ CTreeListNode* CTreeListModel::InsertRootItem(std::unique_ptr<CTreeItemInfo> inf
     auto node = MakeNode(std::move(info), nullptr);
     const std::size_t pos = sorted ? RootPosition(node->m_pInfo->m_strText) : m_listRoots.size();
     CTreeListNode* raw = node.get();
-    m_setRoots.insert(raw);
     beginInsertRows({}, static_cast<int>(pos), static_cast<int>(pos));
     m_listRoots.insert(m_listRoots.begin() + static_cast<std::ptrdiff_t>(pos), std::move(node));
     RenumberRoots();
@@ -162,18 +171,23 @@ CTreeListNode* CTreeListModel::InsertChildItem(CTreeListNode* parent, std::uniqu
     TakeKey(raw);
     if (parent->m_pParent)
         m_setInner.insert(parent);
-    beginInsertRows(parentIndex, static_cast<int>(pos), static_cast<int>(pos));
+    // Inside a bulk change the views hear of the row with the reset that ends it.
+    if (!m_bBulk)
+        beginInsertRows(parentIndex, static_cast<int>(pos), static_cast<int>(pos));
     parent->m_nOrderBreaks -= BreaksAcross(parent, pos);
     parent->m_listChildren.insert(parent->m_listChildren.begin() + static_cast<std::ptrdiff_t>(pos),
                                   std::move(node));
     parent->m_nOrderBreaks += BreaksAround(parent, pos);
     parent->m_bRowsDirty = true;
-    endInsertRows();
+    if (!m_bBulk)
+        endInsertRows();
     if (!show && !parent->m_bChildrenHidden) {
         parent->m_bChildrenHidden = 1;
-        emit ExpansionChanged(parentIndex, false);
+        if (!m_bBulk)
+            emit ExpansionChanged(parentIndex, false);
     }
-    if (parent->m_listChildren.size() == 1) // the parent's icon and caption depend on having children
+    // The parent's icon and caption depend on having children.
+    if (parent->m_listChildren.size() == 1 && !m_bBulk)
         emit dataChanged(parentIndex, parentIndex);
     return raw;
 }
@@ -196,46 +210,48 @@ using NodeList = std::vector<std::unique_ptr<CTreeListNode>>;
 
 struct SortKey
 {
-    bool flag;
-    std::uint64_t prefix; // the first 8 bytes, big-endian, zero-padded: compares as memcmp does
-    std::string_view text;
+    // The first 16 bytes, big-endian, zero-padded: compare as memcmp does. Most texts of a list
+    // (names, IDs) differ within them, so the texts themselves are rarely read.
+    std::uint64_t high;
+    std::uint64_t low;
     std::uint32_t index;
+    bool flag;
 };
 
-std::uint64_t Prefix(std::string_view text)
+std::uint64_t Prefix(std::string_view text, std::size_t from)
 {
     std::uint64_t prefix = 0;
-    for (std::size_t i = 0; i < 8; ++i)
+    for (std::size_t i = from; i < from + 8; ++i)
         prefix = (prefix << 8) | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
     return prefix;
 }
 
-// Orders nodes as a stable sort by (flag, text) would, the flag's false first. The sort runs on the
-// packed keys: comparing the texts through the nodes would miss the cache at every step.
-template <typename KeyOf> void StableSortByKey(NodeList& nodes, KeyOf keyOf)
+// The order of items 0..count-1 that a stable sort by keyOf(i) = (flag, text) gives, the flag's
+// false first. The sort runs on small packed keys; the texts are looked at only on equal prefixes.
+template <typename KeyOf> std::vector<std::uint32_t> SortedOrder(std::size_t count, KeyOf keyOf)
 {
-    if (nodes.size() < 2)
-        return;
     std::vector<SortKey> keys;
-    keys.reserve(nodes.size());
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        const auto [flag, text] = keyOf(*nodes[i]);
-        keys.push_back({flag, Prefix(text), text, static_cast<std::uint32_t>(i)});
+    keys.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto [flag, text] = keyOf(i);
+        keys.push_back({Prefix(text, 0), Prefix(text, 8), static_cast<std::uint32_t>(i), flag});
     }
-    std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+    std::sort(keys.begin(), keys.end(), [&keyOf](const SortKey& a, const SortKey& b) {
         if (a.flag != b.flag)
             return b.flag;
-        if (a.prefix != b.prefix)
-            return a.prefix < b.prefix;
-        if (const int c = a.text.compare(b.text); c != 0)
+        if (a.high != b.high)
+            return a.high < b.high;
+        if (a.low != b.low)
+            return a.low < b.low;
+        if (const int c = keyOf(a.index).second.compare(keyOf(b.index).second); c != 0)
             return c < 0;
         return a.index < b.index;
     });
-    NodeList sorted;
-    sorted.reserve(nodes.size());
+    std::vector<std::uint32_t> order;
+    order.reserve(count);
     for (const SortKey& key : keys)
-        sorted.push_back(std::move(nodes[key.index]));
-    nodes = std::move(sorted);
+        order.push_back(key.index);
+    return order;
 }
 
 } // namespace
@@ -265,18 +281,22 @@ void CTreeListModel::CommitMerge(const QModelIndex& parent, NodeList& list, Node
         const bool reset = !m_bBulk;
         if (reset)
             beginResetModel();
-        NodeList merged;
-        merged.reserve(list.size() + fresh.size());
-        std::size_t old = 0;
-        for (const MergeRun& run : runs) {
-            while (merged.size() < run.pos)
+        if (list.empty()) {
+            list = std::move(fresh); // a group's first rows: nothing to merge with
+        } else {
+            NodeList merged;
+            merged.reserve(list.size() + fresh.size());
+            std::size_t old = 0;
+            for (const MergeRun& run : runs) {
+                while (merged.size() < run.pos)
+                    merged.push_back(std::move(list[old++]));
+                for (std::size_t n = 0; n < run.count; ++n)
+                    merged.push_back(std::move(fresh[taken++]));
+            }
+            while (old < list.size())
                 merged.push_back(std::move(list[old++]));
-            for (std::size_t n = 0; n < run.count; ++n)
-                merged.push_back(std::move(fresh[taken++]));
+            list = std::move(merged);
         }
-        while (old < list.size())
-            merged.push_back(std::move(list[old++]));
-        list = std::move(merged);
         if (!parent.isValid())
             RenumberRoots();
         else
@@ -303,23 +323,32 @@ void CTreeListModel::CommitMerge(const QModelIndex& parent, NodeList& list, Node
 std::vector<CTreeListNode*> CTreeListModel::InsertRootItems(std::vector<std::unique_ptr<CTreeItemInfo>> infos)
 {
     std::vector<CTreeListNode*> nodes;
-    nodes.reserve(infos.size());
     if (!RootsMergeable()) {
+        nodes.reserve(infos.size());
         for (auto& info : infos)
             nodes.push_back(InsertRootItem(std::move(info), true));
         return nodes;
     }
+    // Stable: of equal texts the earlier item stays first, as one-by-one inserts leave them. The
+    // nodes are made in row order, so that the view's walks over the roots (layout, expansion) read
+    // memory in order; the labels are decoded before, in the items' order, which is theirs.
+    for (auto& info : infos)
+        if (!info)
+            info = std::make_unique<CTreeItemInfo>();
+    std::vector<QString> labels;
+    labels.reserve(infos.size());
+    for (const auto& info : infos)
+        labels.push_back(LabelText(info->m_strText));
+    const std::vector<std::uint32_t> order = SortedOrder(infos.size(), [&](std::size_t i) {
+        return std::pair<bool, std::string_view>(false, infos[i]->m_strText);
+    });
+    nodes.resize(infos.size());
     NodeList fresh;
     fresh.reserve(infos.size());
-    for (auto& info : infos) {
-        fresh.push_back(MakeNode(std::move(info), nullptr));
-        nodes.push_back(fresh.back().get());
-        m_setRoots.insert(nodes.back());
+    for (const std::uint32_t i : order) {
+        fresh.push_back(MakeNode(std::move(infos[i]), nullptr, std::move(labels[i])));
+        nodes[i] = fresh.back().get();
     }
-    // Stable: of equal texts the earlier item stays first, as one-by-one inserts leave them.
-    StableSortByKey(fresh, [](const CTreeListNode& node) {
-        return std::pair<bool, std::string_view>(false, node.m_pInfo->m_strText);
-    });
     // A new row goes before the first unpinned root with a greater text, else before the "0" root,
     // else at the end.
     std::vector<MergeRun> runs;
@@ -345,12 +374,16 @@ CTreeListModel::InsertChildItems(CTreeListNode* parent, std::vector<std::unique_
     std::vector<CTreeListNode*> nodes;
     if (!parent || infos.empty())
         return nodes;
-    nodes.reserve(infos.size());
     if (parent->m_nOrderBreaks != 0) {
+        nodes.reserve(infos.size());
         for (auto& info : infos)
             nodes.push_back(InsertChildItem(parent, std::move(info), show, true));
         return nodes;
     }
+    // The siblings are in key order (no order breaks), where the placement rule puts a new row after
+    // every sibling whose key is not greater: a stable merge by key. The nodes are made in the
+    // items' order, which reads the items' memory in order; a layout never looks into a contact row.
+    nodes.reserve(infos.size());
     NodeList fresh;
     fresh.reserve(infos.size());
     for (auto& info : infos) {
@@ -358,11 +391,16 @@ CTreeListModel::InsertChildItems(CTreeListNode* parent, std::vector<std::unique_
         TakeKey(fresh.back().get());
         nodes.push_back(fresh.back().get());
     }
-    // The siblings are in key order (no order breaks), where the placement rule puts a new row after
-    // every sibling whose key is not greater: a stable merge by key.
-    StableSortByKey(fresh, [](const CTreeListNode& node) {
-        return std::pair<bool, std::string_view>(node.m_bKeyOffline, node.m_strKey);
-    });
+    if (fresh.size() > 1) {
+        const std::vector<std::uint32_t> order = SortedOrder(fresh.size(), [&](std::size_t i) {
+            return std::pair<bool, std::string_view>(fresh[i]->m_bKeyOffline, fresh[i]->m_strKey);
+        });
+        NodeList sorted;
+        sorted.reserve(fresh.size());
+        for (const std::uint32_t i : order)
+            sorted.push_back(std::move(fresh[i]));
+        fresh = std::move(sorted);
+    }
     const auto& siblings = parent->m_listChildren;
     std::vector<MergeRun> runs;
     std::size_t next = 0;
@@ -438,7 +476,6 @@ bool CTreeListModel::DeleteItem(CTreeListNode* node)
 
 void CTreeListModel::ForgetSubtree(const CTreeListNode* node)
 {
-    m_setRoots.erase(node);
     m_setInner.erase(node);
     for (const auto& child : node->m_listChildren)
         ForgetSubtree(child.get());
@@ -469,7 +506,6 @@ void CTreeListModel::Clear()
 {
     beginResetModel();
     m_listRoots.clear();
-    m_setRoots.clear();
     m_setInner.clear();
     endResetModel();
 }
@@ -554,14 +590,19 @@ void CTreeListModel::NodeChanged(CTreeListNode* node)
         emit dataChanged(index, index);
 }
 
-QString CTreeListModel::LabelText(std::string_view cp949)
+QString CTreeListModel::LabelText(std::string_view cp949, qsizetype spare)
 {
     // CP949 keeps the ASCII bytes as they are.
     const bool ascii =
         std::all_of(cp949.begin(), cp949.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (ascii)
+    if (!ascii)
+        return CLabelDecoder::ToQString(cp949, spare);
+    if (spare == 0)
         return QString::fromLatin1(cp949.data(), static_cast<qsizetype>(cp949.size()));
-    return cp949::ToQString(cp949);
+    QString text;
+    text.reserve(static_cast<qsizetype>(cp949.size()) + spare);
+    text.append(QLatin1StringView(cp949.data(), static_cast<qsizetype>(cp949.size())));
+    return text;
 }
 
 int CTreeListModel::GetRowIcon(const CTreeListNode* node)
@@ -626,8 +667,13 @@ bool CTreeListModel::hasChildren(const QModelIndex& parent) const
         return !m_listRoots.empty();
     if (parent.column() > 0)
         return false;
-    // Only a root or a node in m_setInner can have child rows; other nodes are not looked at.
-    return (m_setRoots.count(p) || m_setInner.count(p)) && !p->m_listChildren.empty();
+    // Only a root or a node in m_setInner can have child rows; other nodes are not looked at. A root
+    // is known by its row, without a look-up: the view asks this of every row on each layout.
+    const auto row = static_cast<std::size_t>(parent.row());
+    const bool root = row < m_listRoots.size() && m_listRoots[row].get() == p;
+    if (!root && (m_setInner.empty() || !m_setInner.count(p)))
+        return false;
+    return !p->m_listChildren.empty();
 }
 
 int CTreeListModel::columnCount(const QModelIndex&) const

@@ -54,6 +54,9 @@ public:
     bool Collapse(CTreeListNode* node);
 
     const std::vector<std::unique_ptr<CTreeListNode>>& Roots() const { return m_listRoots; }
+    // Whether a node other than a root has children: without one, no walk needs to look below the
+    // roots' children.
+    bool HasInnerNodes() const { return !m_setInner.empty(); }
     CTreeListNode* FindRootByKey(const std::string& key) const;
     static bool IsRoot(const CTreeListNode* node) { return node && !node->m_pParent; }
     static bool IsInSubtree(const CTreeListNode* node, const CTreeListNode* other);
@@ -71,8 +74,9 @@ public:
     // on screen changed.
     void NoteKeyChanged(CTreeListNode* node);
 
-    // A CP949 label as shown; ASCII-only texts (most IDs) skip the converter.
-    static QString LabelText(std::string_view cp949);
+    // A CP949 label as shown; ASCII-only texts (most IDs) skip the converter. `spare`: room for that
+    // many more characters, for a caption built on the label.
+    static QString LabelText(std::string_view cp949, qsizetype spare = 0);
 
     // Icon of a row: 10/9 for a node with children (collapsed/expanded), else m_nImage, else 2.
     static int GetRowIcon(const CTreeListNode* node);
@@ -103,6 +107,9 @@ signals:
 
 private:
     std::unique_ptr<CTreeListNode> MakeNode(std::unique_ptr<CTreeItemInfo> info, CTreeListNode* parent) const;
+    // With the label already decoded from info's text.
+    std::unique_ptr<CTreeListNode> MakeNode(std::unique_ptr<CTreeItemInfo> info, CTreeListNode* parent,
+                                            QString label) const;
     void RenumberRoots();
     using NodeList = std::vector<std::unique_ptr<CTreeListNode>>;
     // The roots allow a merge: the unpinned ones in text order, none after the "0" root.
@@ -124,9 +131,8 @@ private:
     void ForgetSubtree(const CTreeListNode* node);
 
     std::vector<std::unique_ptr<CTreeListNode>> m_listRoots;
-    // The roots, and the other nodes that have children. A view asks every row whether it has
-    // children on each layout; these answer without touching thousands of contact nodes.
-    std::unordered_set<const CTreeListNode*> m_setRoots;
+    // The nodes other than roots that have children. A view asks every row whether it has children
+    // on each layout; this answers without touching thousands of contact nodes.
     std::unordered_set<const CTreeListNode*> m_setInner;
     bool m_bBulk = false; // inside BeginBulkChange: the views hear of nothing until the reset ends
 };

@@ -3,6 +3,8 @@
 #include "common/WriteLog.h"
 #include "conversations/CFileTransferFrame.h"
 #include "conversations/CFileTransferSocket.h"
+#include "conversations/CFileTransferWriter.h"
+#include "conversations/CSendChunkQueue.h"
 #include "conversations/FileTransferTexts.h"
 
 #include <QMetaObject>
@@ -20,9 +22,11 @@ CFileTransfer::~CFileTransfer()
     m_sendWake.notify_all();
     if (m_sendThread.joinable())
         m_sendThread.join();
-    // Joined before the pointer goes: the socket's thread may still be inside EndTransfer.
+    // Joined before the pointer goes: the socket's thread may still be inside EndTransfer, and the
+    // writer's may be reporting a failure to the socket.
     if (m_socket)
         m_socket->StopAndJoin();
+    m_writer.reset();
     m_socket.reset();
 }
 
@@ -30,6 +34,12 @@ std::int64_t CFileTransfer::NowMs()
 {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::int64_t CFileTransfer::NowUs()
+{
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 void CFileTransfer::Post(std::function<void()> f)
@@ -220,9 +230,9 @@ void CFileTransfer::EndTransfer()
         m_bStop.store(true);
     }
     m_sendWake.notify_all();
-    // What is still buffered must be on the disk before the file can count as received.
-    const bool flushed = m_nMode == kSending || FlushReceived();
-    const bool complete = flushed && IsComplete();
+    // What is still buffered must be on the disk before the file can count as received; a transfer
+    // cut short drops it instead.
+    const bool complete = IsComplete() && (m_nMode == kSending || FlushReceived());
     if (m_socket) {
         const auto frame = ftframe::EmptyFrame(complete ? ftframe::kFinished : ftframe::kCancelled);
         m_socket->Send(frame.data(), frame.size(), false);

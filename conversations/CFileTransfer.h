@@ -16,18 +16,22 @@
 #include <vector>
 
 class CFileTransferSocket;
+class CFileTransferWriter;
+class CSendChunkQueue;
 
 // One file transfer, sending or receiving, over its own TCP connection: the protocol of the transfer
 // window without the window. The window and the tests drive it; it runs two threads besides the
-// caller's: the socket's receive thread, which parses frames, writes received files and sends
-// acknowledgements, and on the sending side the sending thread, which reads the files and sends their
-// chunks, stopping after every tenth chunk until it is acknowledged.
+// caller's: the socket's receive thread, which parses frames and sends acknowledgements, and on the
+// sending side the sending thread, which reads the files and sends their chunks, stopping after every
+// tenth chunk until it is acknowledged (once a file runs unpaced, the socket's thread sends and reads
+// the chunks that follow each acknowledgement itself). A receiving transfer writes its files on a
+// third thread (the writer's), so the disk never holds up the acknowledgements.
 //
 // Every signal is queued to the object's own (GUI) thread, also when the cause is on that thread, so no
 // slot runs inside a call of its own caller; a slot that ends the transfer's life does so with
 // deleteLater, and a signal still queued when the transfer is deleted is dropped. No thread waits for
 // the GUI thread. The destructor ends the transfer (the peer gets the end frame), stops
-// both threads and joins them.
+// the threads and joins them.
 class CFileTransfer : public QObject, private IFileTransferSocketOwner
 {
     Q_OBJECT
@@ -39,7 +43,6 @@ public:
     static constexpr int kPortCount = 100;
     static constexpr int kAckWaitMs = 30000; // a tenth chunk not acknowledged in this time ends the transfer
     static constexpr int kMaxPacingMs = 1000;
-    static constexpr std::size_t kWriteBuffer = 256 * 1024; // received chunks are written in blocks
 
     explicit CFileTransfer(QObject* parent = nullptr);
     ~CFileTransfer() override;
@@ -89,6 +92,7 @@ public:
     void SetAckWaitMs(int ms) { m_nAckWaitMs = ms; }
 
     static std::int64_t NowMs();
+    static std::int64_t NowUs();
 
 signals:
     // Receiving: the accept step ended; ok with the port this end listens on (for the Ack).
@@ -110,6 +114,7 @@ private:
     // IFileTransferSocketOwner, on the socket's thread.
     void OnEstablished(bool ok) override;
     int OnDataFrame(std::uint16_t type, std::uint32_t value, std::span<const std::uint8_t> body) override;
+    bool OnDataAhead(std::uint32_t value) override;
     int OnControlFrame(std::uint16_t type, std::uint32_t value, std::span<const std::uint8_t> body) override;
     void OnConnectionEnded() override { EndTransfer(); }
 
@@ -126,16 +131,24 @@ private:
     void OnAck(std::uint32_t value);
     void SendFileThread();
     bool SendFile(const CSendFileInfo& file, bool first);
-    bool WaitMaySend();
-    void Pace();
+    // Takes the next run of queued chunks and sends it, unlocking meanwhile: false when it failed.
+    bool SendRun(std::unique_lock<std::mutex>& lock, std::size_t wanted);
+    // Reads the chunks up to the next one waited for into the empty queue, unlocking meanwhile.
+    bool FillChunks(std::unique_lock<std::mutex>& lock);
+    // Waits (locked) until the queue is the sending thread's again and the next chunk may go, or it
+    // must be refilled: false after a stop or kAckWaitMs without the acknowledgement waited for.
+    bool WaitMaySend(std::unique_lock<std::mutex>& lock);
+    void Pace(std::int64_t& lastUs);
 
     // Receiving (CFileTransferReceive.cpp).
     bool OnFileHeader(std::span<const std::uint8_t> body);
     bool OpenReceiveFile(const QString& name);
     bool WriteReceived(std::uint32_t value, std::span<const std::uint8_t> body);
-    // Writes the buffered bytes of the open file: false (with the box) when the disk takes them not.
+    // Waits until the open file has every received byte: false when the disk took them not.
     bool FlushReceived();
     bool FlushReceivedLocked();
+    // On the writer's thread: a write failed; the box, and the socket's thread ends the transfer.
+    void OnWriteFailed(int error);
     void CloseReceiveFile(bool keep);
 
     int m_nMode = kReceiving;
@@ -164,22 +177,30 @@ private:
     QString m_strCurrentName;
     std::uint32_t m_uiCurrentBytes = 0; // sending: size of the current file; receiving: bytes written
 
-    // Sending: the sending thread, woken by a ready frame, an acknowledgement or the stop.
+    // Sending: the sending thread, woken by a ready frame, an acknowledgement or the stop. The next
+    // chunks wait in m_chunks, read while the last acknowledgement travels; unpaced, the socket's
+    // thread sends them as soon as that acknowledgement arrives and reads the next ones itself, so
+    // the sending thread only starts each file, sends paced chunks, and goes on when a file is done.
+    // Whoever holds the queue outside the lock sets m_bChunksBusy.
     std::mutex m_sendMutex;
     std::condition_variable m_sendWake;
     bool m_bReady = false;      // a ready frame arrived for the header last sent
     bool m_bHeaderSent = false; // a header waits for its ready frame
-    bool m_bMaySend = true;     // guarded by m_sendMutex, with the two above
-    std::int64_t m_measureMs = 0;
+    bool m_bMaySend = true;     // guarded by m_sendMutex, with the members up to m_measureUs
+    std::unique_ptr<CSendChunkQueue> m_chunks;
+    bool m_bChunksBusy = false;
+    std::uint32_t m_uiNextChunk = 0; // of the current file
+    int m_sendFd = -1;               // the current file, while SendFile runs
+    std::int64_t m_measureUs = 0;    // when the chunk waited for was sent
     std::atomic<int> m_nPacingMs{0};
     int m_nAckWaitMs = kAckWaitMs;
     std::thread m_sendThread;
 
-    // Receiving: the open file; the socket's thread writes it, EndTransfer closes it.
+    // Receiving: the open file; the socket's thread hands its bytes to the writer, EndTransfer closes it.
     mutable std::mutex m_fileMutex;
     int m_receiveFd = -1;
-    std::vector<std::uint8_t> m_writeBuffer; // received bytes not yet written, at most kWriteBuffer
-    bool m_bWriteFailed = false;
+    std::unique_ptr<CFileTransferWriter> m_writer; // made with the first received file
+    int m_nFramesAhead = 0; // the socket's thread's: data frames seen ahead, their acknowledgements sent
     QString m_strReceivePath;
     std::vector<QString> m_receivedPaths;
 };

@@ -5,6 +5,7 @@
 #include "common/WriteLog.h"
 #include "conversations/CFileTransferFrame.h"
 #include "conversations/CFileTransferSocket.h"
+#include "conversations/CFileTransferWriter.h"
 #include "conversations/FileTransferTexts.h"
 #include "conversations/ReceivedFileName.h"
 
@@ -59,6 +60,8 @@ bool CFileTransfer::OpenReceiveFile(const QString& name)
         if (m_receiveFd >= 0)
             ::close(m_receiveFd);
         m_receiveFd = -1;
+        if (!m_writer)
+            m_writer = std::make_unique<CFileTransferWriter>([this](int error) { OnWriteFailed(error); });
         const receivedname::CreatedFile file = receivedname::CreateUnique(m_strReceiveFolder, name);
         if (file.fd < 0) {
             failure = fttext::FileBoxText(QStringLiteral("파일을 저장할 수 없습니다"), file.path);
@@ -66,6 +69,7 @@ bool CFileTransfer::OpenReceiveFile(const QString& name)
             m_receiveFd = file.fd;
             m_strReceivePath = file.path;
             m_receivedPaths.push_back(file.path);
+            m_writer->SetFile(file.fd);
         }
     }
     if (failure.isEmpty()) {
@@ -78,6 +82,26 @@ bool CFileTransfer::OpenReceiveFile(const QString& name)
     return false;
 }
 
+bool CFileTransfer::OnDataAhead(std::uint32_t value)
+{
+    if (m_nMode != kReceiving)
+        return false;
+    {
+        std::lock_guard lock(m_fileMutex);
+        if (m_receiveFd < 0)
+            return false;
+    }
+    // Acknowledged as soon as it is in, before the chunks ahead of it are copied: the sender's next
+    // chunks travel meanwhile.
+    if (value % ftframe::kAckEvery == 0) {
+        const auto ack = ftframe::EmptyFrame(ftframe::kAck, value);
+        if (m_socket->Send(ack.data(), ack.size()) != static_cast<int>(ack.size()))
+            return false;
+    }
+    ++m_nFramesAhead;
+    return true;
+}
+
 bool CFileTransfer::WriteReceived(std::uint32_t value, std::span<const std::uint8_t> body)
 {
     {
@@ -87,22 +111,29 @@ bool CFileTransfer::WriteReceived(std::uint32_t value, std::span<const std::uint
             return false;
         if (value == 0 && m_uiBytesDone.load() == 0)
             NoteStart();
-        m_writeBuffer.insert(m_writeBuffer.end(), body.begin(), body.end());
+    }
+    // The acknowledgement goes before the bytes are even copied, so the sender's next chunks travel
+    // meanwhile (unless it went when the frame was seen ahead); a write that fails still ends the
+    // transfer as cancelled.
+    const bool acknowledged = m_nFramesAhead > 0;
+    if (acknowledged)
+        --m_nFramesAhead;
+    if (value % ftframe::kAckEvery == 0 && !acknowledged) {
+        const auto ack = ftframe::EmptyFrame(ftframe::kAck, value);
+        if (m_socket->Send(ack.data(), ack.size()) != static_cast<int>(ack.size()))
+            return false;
+    }
+    {
+        std::lock_guard lock(m_fileMutex);
+        if (m_receiveFd < 0 || !m_writer->Append(body))
+            return false;
     }
     {
         std::lock_guard nameLock(m_nameMutex);
         m_uiCurrentBytes += static_cast<std::uint32_t>(body.size());
     }
     m_uiBytesDone.fetch_add(body.size());
-    // The acknowledgement goes before the disk write, so the sender's next chunks travel meanwhile;
-    // a write that fails still ends the transfer as cancelled.
-    if (value % ftframe::kAckEvery == 0) {
-        const auto ack = ftframe::EmptyFrame(ftframe::kAck, value);
-        if (m_socket->Send(ack.data(), ack.size()) != static_cast<int>(ack.size()))
-            return false;
-    }
-    std::lock_guard lock(m_fileMutex);
-    return m_writeBuffer.size() < kWriteBuffer || FlushReceivedLocked();
+    return true;
 }
 
 bool CFileTransfer::FlushReceived()
@@ -113,33 +144,27 @@ bool CFileTransfer::FlushReceived()
 
 bool CFileTransfer::FlushReceivedLocked()
 {
-    if (m_bWriteFailed)
-        return false;
-    std::size_t written = 0;
-    while (m_receiveFd >= 0 && written < m_writeBuffer.size()) {
-        const ssize_t n =
-            ::write(m_receiveFd, m_writeBuffer.data() + written, m_writeBuffer.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            // A full disk makes no progress: the transfer ends instead of repeating the write.
-            WriteLog(this, "File transfer : key %u, write failed (%d)", m_uiKey, errno);
-            const QString text =
-                fttext::FileBoxText(QStringLiteral("파일을 저장할 수 없습니다"), m_strReceivePath);
-            Post([this, text] { emit Failure(text); });
-            m_bWriteFailed = true;
-            return false;
-        }
-        written += static_cast<std::size_t>(n);
+    return !m_writer || m_writer->Flush();
+}
+
+void CFileTransfer::OnWriteFailed(int error)
+{
+    WriteLog(this, "File transfer : key %u, write failed (%d)", m_uiKey, error);
+    QString path;
+    {
+        std::lock_guard lock(m_fileMutex);
+        path = m_strReceivePath;
     }
-    m_writeBuffer.clear();
-    return true;
+    const QString text = fttext::FileBoxText(QStringLiteral("파일을 저장할 수 없습니다"), path);
+    Post([this, text] { emit Failure(text); });
+    m_socket->EndReceiving();
 }
 
 void CFileTransfer::CloseReceiveFile(bool keep)
 {
     std::lock_guard lock(m_fileMutex);
-    m_writeBuffer.clear();
+    if (m_writer)
+        m_writer->Discard();
     if (m_receiveFd < 0)
         return;
     ::close(m_receiveFd);

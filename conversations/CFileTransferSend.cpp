@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -125,14 +126,45 @@ void CFileTransfer::OnAck(std::uint32_t value)
 {
     if (value % ftframe::kAckEvery != 0)
         return;
-    {
-        std::lock_guard lock(m_sendMutex);
-        // Half the round trip of the chunk that was waited for spaces the chunks until the next one.
-        m_nPacingMs.store(
-            static_cast<int>(std::min<std::int64_t>(kMaxPacingMs, (NowMs() - m_measureMs) / 2)));
-        m_bMaySend = true;
+    std::unique_lock lock(m_sendMutex);
+    // Half the round trip of the chunk that was waited for spaces the chunks until the next one.
+    const std::int64_t halfMs = (NowUs() - m_measureUs) / 2000;
+    m_nPacingMs.store(static_cast<int>(std::clamp<std::int64_t>(halfMs, 0, kMaxPacingMs)));
+    m_bMaySend = true;
+    // Unpaced, the chunks read ahead go from here at once, and the next ones are read here while
+    // their acknowledgement travels: the sending thread sleeps until the file is done.
+    if (m_nPacingMs.load() == 0 && !m_bChunksBusy && m_chunks && m_chunks->Queued() > 0 && !m_bStop.load()) {
+        bool ok = SendRun(lock, m_chunks->Queued());
+        if (ok && m_chunks->Queued() == 0 && !m_chunks->Done())
+            ok = FillChunks(lock);
+        if (!ok) {
+            lock.unlock();
+            EndTransfer();
+            return;
+        }
+        if (!m_chunks->Done() && !m_bStop.load())
+            return;
     }
+    lock.unlock();
     m_sendWake.notify_all();
+}
+
+bool CFileTransfer::FillChunks(std::unique_lock<std::mutex>& lock)
+{
+    // The chunks from n up to the next one whose acknowledgement is waited for.
+    const std::uint32_t n = m_uiNextChunk;
+    const std::size_t count =
+        std::size_t{(ftframe::kAckEvery - n % ftframe::kAckEvery) % ftframe::kAckEvery} + 1;
+    const int fd = m_sendFd;
+    m_bChunksBusy = true;
+    lock.unlock();
+    const bool ok = m_chunks->Fill(fd, count);
+    const int error = errno;
+    lock.lock();
+    m_bChunksBusy = false;
+    if (!ok)
+        WriteLog(this, "File transfer : key %u, read error %d", m_uiKey, error);
+    return ok;
 }
 
 void CFileTransfer::SendFileThread()
@@ -154,23 +186,56 @@ void CFileTransfer::SendFileThread()
     }
 }
 
-bool CFileTransfer::WaitMaySend()
+bool CFileTransfer::SendRun(std::unique_lock<std::mutex>& lock, std::size_t wanted)
 {
-    std::unique_lock lock(m_sendMutex);
-    const bool woken = m_sendWake.wait_for(lock, std::chrono::milliseconds(m_nAckWaitMs),
-                                           [this] { return m_bMaySend || m_bStop.load(); });
-    if (!woken)
-        WriteLog(this, "File transfer : key %u, no acknowledgement in %d ms", m_uiKey, m_nAckWaitMs);
-    return woken && !m_bStop.load();
+    const std::uint32_t n = m_uiNextChunk;
+    const std::size_t count = std::min(wanted, m_chunks->Queued());
+    if ((n + count - 1) % ftframe::kAckEvery == 0) {
+        m_bMaySend = false;
+        m_measureUs = NowUs();
+    }
+    const CSendChunkQueue::Run run = m_chunks->Take(count, n);
+    m_uiNextChunk = n + static_cast<std::uint32_t>(run.chunks);
+    m_bChunksBusy = true;
+    lock.unlock();
+    const auto size = static_cast<int>(run.frames.size());
+    const bool ok = !m_bStop.load() && m_socket->Send(run.frames.data(), run.frames.size()) == size;
+    if (ok)
+        m_uiBytesDone.fetch_add(run.dataBytes);
+    lock.lock();
+    m_bChunksBusy = false;
+    return ok;
 }
 
-void CFileTransfer::Pace()
+bool CFileTransfer::WaitMaySend(std::unique_lock<std::mutex>& lock)
 {
-    const int ms = m_nPacingMs.load();
+    const auto ready = [this] {
+        return m_bStop.load() ||
+               (!m_bChunksBusy && ((m_bMaySend && m_chunks->Queued() > 0) || m_chunks->Queued() == 0));
+    };
+    while (!ready()) {
+        // The socket's thread moves the time on with every chunk waited for that it sends itself.
+        const std::int64_t left = m_measureUs + std::int64_t{m_nAckWaitMs} * 1000 - NowUs();
+        if (left <= 0 && !m_bMaySend) {
+            WriteLog(this, "File transfer : key %u, no acknowledgement in %d ms", m_uiKey, m_nAckWaitMs);
+            return false;
+        }
+        m_sendWake.wait_for(lock, std::chrono::microseconds(std::clamp<std::int64_t>(left, 1000, 100000)));
+    }
+    return !m_bStop.load();
+}
+
+void CFileTransfer::Pace(std::int64_t& lastUs)
+{
+    const std::int64_t ms = m_nPacingMs.load();
     if (ms <= 0)
         return;
+    // Each chunk is due one pacing delay after the one before was due, so a late wake-up is made up
+    // by the next chunk instead of slowing every chunk after it; never by more than one chunk.
+    const std::int64_t due = lastUs + ms * 1000;
     std::unique_lock lock(m_sendMutex);
-    m_sendWake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_bStop.load(); });
+    m_sendWake.wait_for(lock, std::chrono::microseconds(due - NowUs()), [this] { return m_bStop.load(); });
+    lastUs = std::max(due, NowUs() - ms * 1000);
 }
 
 bool CFileTransfer::SendFile(const CSendFileInfo& file, bool first)
@@ -180,42 +245,46 @@ bool CFileTransfer::SendFile(const CSendFileInfo& file, bool first)
         Post([this] { emit Failure(QStringLiteral("전송할 파일을 열 수 없습니다")); });
         return false;
     }
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     m_nPacingMs.store(1);
     if (first)
         NoteStart();
-    // The chunks from n up to the next one whose acknowledgement is waited for.
-    const auto untilWait = [](std::uint32_t n) {
-        return std::size_t{(ftframe::kAckEvery - n % ftframe::kAckEvery) % ftframe::kAckEvery} + 1;
-    };
-    CSendChunkQueue queue;
-    bool ok = queue.Fill(fd, untilWait(0));
-    for (std::uint32_t n = 0; ok && !queue.Done();) {
-        if (!WaitMaySend()) {
-            ok = false;
+    std::unique_lock lock(m_sendMutex);
+    if (!m_chunks)
+        m_chunks = std::make_unique<CSendChunkQueue>();
+    m_chunks->Reset();
+    m_uiNextChunk = 0;
+    m_sendFd = fd;
+    bool ok = true;
+    std::int64_t lastUs = 0;
+    for (;;) {
+        // An empty queue is refilled while the acknowledgement travels.
+        if (m_chunks->Queued() == 0 && !m_chunks->Done() && !(ok = FillChunks(lock)))
             break;
-        }
+        if (m_chunks->Done() || !(ok = WaitMaySend(lock)))
+            break;
+        if (m_chunks->Queued() == 0)
+            continue; // the socket's thread sent them
         // A paced chunk goes alone; without pacing every chunk up to the next one that is waited
         // for goes in one send. The frames on the wire are the same.
-        const std::size_t wanted = m_nPacingMs.load() > 0 ? 1 : untilWait(n);
-        const std::size_t count = std::min(wanted, queue.Queued());
-        if ((n + count - 1) % ftframe::kAckEvery == 0) {
-            std::lock_guard lock(m_sendMutex);
-            m_bMaySend = false;
-            m_measureMs = NowMs();
+        const bool paced = m_nPacingMs.load() > 0;
+        if (paced) {
+            lock.unlock();
+            Pace(lastUs);
+            lock.lock();
+            if (!m_bMaySend || m_bChunksBusy || m_chunks->Queued() == 0)
+                continue;
+        } else {
+            lastUs = NowUs();
         }
-        const CSendChunkQueue::Run run = queue.Take(count, n);
-        n += static_cast<std::uint32_t>(run.chunks);
-        const auto size = static_cast<int>(run.frames.size());
-        ok = !m_bStop.load() && m_socket->Send(run.frames.data(), run.frames.size()) == size;
-        if (ok)
-            m_uiBytesDone.fetch_add(run.dataBytes);
-        // The next chunks are read while the acknowledgement is on its way.
-        if (ok && !queue.Fill(fd, untilWait(n))) {
-            WriteLog(this, "File transfer : key %u, read error %d", m_uiKey, errno);
-            ok = false;
-        }
-        Pace();
+        if (!(ok = SendRun(lock, paced ? 1 : m_chunks->Queued())))
+            break;
     }
+    // Waits for chunks the socket's thread may still be sending or reading.
+    while (m_bChunksBusy)
+        m_sendWake.wait_for(lock, std::chrono::milliseconds(1));
+    m_sendFd = -1;
+    lock.unlock();
     ::close(fd);
     return ok && !m_bStop.load();
 }

@@ -99,6 +99,14 @@ void CFileTransferSocket::RequestStop()
     [[maybe_unused]] const ssize_t n = ::write(m_wake, &one, sizeof one);
 }
 
+void CFileTransferSocket::EndReceiving()
+{
+    if (m_bEndAsked.exchange(true) || m_stop.load())
+        return;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = ::write(m_wake, &one, sizeof one);
+}
+
 int CFileTransferSocket::Send(const void* data, std::size_t length, bool wait)
 {
     std::unique_lock lock(m_sendMutex, std::defer_lock);
@@ -288,7 +296,10 @@ void CFileTransferSocket::ReceiveLoop()
         return (data ? m_owner.OnDataFrame(header.type, header.value, body)
                      : m_owner.OnControlFrame(header.type, header.value, body)) != 0;
     };
-    while (!m_stop.load()) {
+    const auto ahead = [this](const ftframe::Header& header) {
+        return header.type == ftframe::kData && !m_stop.load() && m_owner.OnDataAhead(header.value);
+    };
+    while (!m_stop.load() && !m_bEndAsked.load()) {
         // Read first and wait only when nothing is there: a busy transfer rarely waits.
         const ssize_t n = ::recv(fd, m_buffer.data(), m_buffer.size(), 0);
         if (n < 0 && errno == EINTR)
@@ -300,7 +311,7 @@ void CFileTransferSocket::ReceiveLoop()
         }
         if (n <= 0)
             return;
-        if (!m_reader.Feed({m_buffer.data(), static_cast<std::size_t>(n)}, handler)) {
+        if (!m_reader.Feed({m_buffer.data(), static_cast<std::size_t>(n)}, handler, ahead)) {
             WriteLog(this, "File transfer : connection ended on a frame");
             return;
         }

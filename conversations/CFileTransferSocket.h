@@ -59,6 +59,9 @@ public:
     int Send(const void* data, std::size_t length, bool wait = true);
 
     void RequestStop();
+    // Ends the connection from this end (any thread): the thread stops reading and reports the end
+    // to the owner (OnConnectionEnded) as when the peer closes. Sends that must wait fail from now.
+    void EndReceiving();
     // Stops the thread and waits for its end; not from the thread itself.
     void StopAndJoin();
     bool IsConnected() const { return m_data.load() >= 0; }
@@ -82,7 +85,8 @@ private:
     std::atomic<int> m_data{-1}; // set once by the thread; closed by the destructor
     int m_wake = -1;             // eventfd: readable once a stop was asked
     std::atomic<bool> m_stop{false};
-    std::mutex m_sendMutex; // one frame at a time on the data socket
+    std::atomic<bool> m_bEndAsked{false}; // EndReceiving was called
+    std::mutex m_sendMutex;               // one frame at a time on the data socket
     std::thread m_thread;
     CFileTransferFrameReader m_reader;  // the thread's
     std::vector<std::uint8_t> m_buffer; // the thread's

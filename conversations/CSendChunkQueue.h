@@ -22,6 +22,8 @@ public:
     // a read error.
     bool Fill(int fd, std::size_t chunks);
     std::size_t Queued() const { return m_count; }
+    // Empty again, for the next file.
+    void Reset() { m_first = m_count = 0, m_end = false; }
     // Every chunk of the file has been taken.
     bool Done() const { return m_end && m_count == 0; }
 

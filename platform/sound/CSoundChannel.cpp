@@ -10,12 +10,12 @@ constexpr std::string_view kWav = "wav:";
 constexpr std::string_view kWavUnpaced = "wav-unpaced:";
 
 // "IN|OUT": the part for the direction.
-std::string WavPath(std::string_view spec, CSoundChannel::Direction direction)
+std::string WavPath(std::string_view entry, CSoundChannel::Direction direction)
 {
-    const auto bar = spec.find('|');
+    const auto bar = entry.find('|');
     if (direction == CSoundChannel::Direction::Recorder)
-        return std::string(spec.substr(0, bar));
-    return bar == std::string_view::npos ? std::string() : std::string(spec.substr(bar + 1));
+        return std::string(entry.substr(0, bar));
+    return bar == std::string_view::npos ? std::string() : std::string(entry.substr(bar + 1));
 }
 
 template <typename T> std::unique_ptr<CSoundChannel> IfOpen(std::unique_ptr<T> channel)

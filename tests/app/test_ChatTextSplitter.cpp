@@ -46,17 +46,17 @@ class ChatTextSplitterCases : public testing::TestWithParam<SplitCase>
 {
 };
 
-TEST_P(ChatTextSplitterCases, PiecesAreConsecutiveWholeCharactersWithinTheLimit)
+TEST_P(ChatTextSplitterCases, PartsAreConsecutiveWholeCharactersWithinTheLimit)
 {
     const SplitCase& c = GetParam();
-    const std::vector<std::string> pieces = CChatTextSplitter::Split(c.text);
+    const std::vector<std::string> parts = CChatTextSplitter::Split(c.text);
     std::vector<std::size_t> lengths;
     std::string joined;
-    for (const std::string& piece : pieces) {
-        lengths.push_back(piece.size());
-        joined += piece;
-        // A piece that split a character would not convert back cleanly.
-        EXPECT_EQ(cp949::ToUtf8(piece).find("\xEF\xBF\xBD"), std::string::npos) << c.name;
+    for (const std::string& part : parts) {
+        lengths.push_back(part.size());
+        joined += part;
+        // A part that split a character would not convert back cleanly.
+        EXPECT_EQ(cp949::ToUtf8(part).find("\xEF\xBF\xBD"), std::string::npos) << c.name;
     }
     EXPECT_EQ(lengths, c.lengths) << c.name;
     EXPECT_EQ(joined, c.text) << c.name;
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, ChatTextSplitterCases,
                                          SplitCase{"korean", Repeat(kGa, 110), {218, 2}},
                                          // One ASCII byte first: the even cut falls on a character boundary.
                                          SplitCase{"korean after ascii", "a" + Repeat(kGa, 110), {219, 2}},
-                                         SplitCase{"three pieces", Repeat(kGa, 300), {218, 218, 164}}),
+                                         SplitCase{"three parts", Repeat(kGa, 300), {218, 218, 164}}),
                          [](const testing::TestParamInfo<SplitCase>& info) {
                              std::string name = info.param.name;
                              for (char& ch : name)

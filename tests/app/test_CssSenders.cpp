@@ -416,7 +416,7 @@ TEST_F(CssSendersTest, InstantCarriesTheEncipheredTextAndIsStoredOnce)
     EXPECT_EQ(history[0].text, text);
 }
 
-TEST_F(CssSendersTest, LongInstantTravelsInPiecesThatEachDecipherToWholeCharacters)
+TEST_F(CssSendersTest, LongInstantTravelsInPartsThatEachDecipherToWholeCharacters)
 {
     // 'a' then 150 double-byte characters: 301 bytes, two messages.
     std::string text = "a";
@@ -426,10 +426,10 @@ TEST_F(CssSendersTest, LongInstantTravelsInPiecesThatEachDecipherToWholeCharacte
     ASSERT_EQ(sent.size(), 2u);
     std::string joined;
     for (const Bytes& bytes : sent) {
-        const std::string piece = CheckInstant(bytes, "peer01");
-        EXPECT_FALSE(piece.empty());
-        EXPECT_EQ(cp949::ToUtf8(piece).find("\xEF\xBF\xBD"), std::string::npos);
-        joined += piece;
+        const std::string part = CheckInstant(bytes, "peer01");
+        EXPECT_FALSE(part.empty());
+        EXPECT_EQ(cp949::ToUtf8(part).find("\xEF\xBF\xBD"), std::string::npos);
+        joined += part;
     }
     EXPECT_EQ(joined, text);
     ASSERT_EQ(history.size(), 1u);
@@ -443,7 +443,7 @@ TEST_F(CssSendersTest, InstantWithoutLinkIsNeitherSentNorStored)
     EXPECT_TRUE(history.empty());
 }
 
-TEST_F(CssSendersTest, InstantStoresOnlyThePiecesThatWentOut)
+TEST_F(CssSendersTest, InstantStoresOnlyThePartsThatWentOut)
 {
     results = {1, -1};
     const std::string text = std::string(219, 'x') + std::string(219, 'y') + "z";
@@ -494,7 +494,7 @@ TEST_F(CssSendersTest, GroupMessageNamesEachRecipientOnceAndCountsWhatItWrites)
     EXPECT_TRUE(history.empty());
 }
 
-TEST_F(CssSendersTest, LongGroupMessageGoesToTheSameRecipientsInPieces)
+TEST_F(CssSendersTest, LongGroupMessageGoesToTheSameRecipientsInParts)
 {
     const std::string text(300, 'g');
     senders.SetGroupMsg({Contact("alice")}, text, CFontInfo());

@@ -18,12 +18,12 @@ QCoreApplication& App()
     return app;
 }
 
-// Answers every request with the given bytes, cut into pieces sent 20 ms apart.
+// Answers every request with the given bytes, cut into parts sent 20 ms apart.
 class PageServer
 {
 public:
-    explicit PageServer(QList<QByteArray> pieces, bool close = true)
-        : m_pieces(std::move(pieces)), m_close(close)
+    explicit PageServer(QList<QByteArray> parts, bool close = true)
+        : m_parts(std::move(parts)), m_close(close)
     {
         m_server.listen(QHostAddress::LocalHost);
         QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
@@ -31,8 +31,8 @@ public:
             QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
                 s->readAll();
                 int delay = 0;
-                for (const QByteArray& piece : m_pieces) {
-                    QTimer::singleShot(delay, s, [s, piece] { s->write(piece); });
+                for (const QByteArray& part : m_parts) {
+                    QTimer::singleShot(delay, s, [s, part] { s->write(part); });
                     delay += 20;
                 }
                 if (m_close)
@@ -47,7 +47,7 @@ public:
 
 private:
     QTcpServer m_server;
-    QList<QByteArray> m_pieces;
+    QList<QByteArray> m_parts;
     bool m_close;
 };
 

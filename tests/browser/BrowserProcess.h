@@ -1,6 +1,6 @@
 #pragma once
 
-// The pieces of the browser process tests: a browser process driven through standard input, a small
+// The parts of the browser process tests: a browser process driven through standard input, a small
 // web server for the pages both browsers open, and waiting with the event loop running (the server and
 // the fake messenger live on this thread).
 

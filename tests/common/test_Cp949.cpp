@@ -60,6 +60,29 @@ TEST(Cp949, InvalidBytesBecomeReplacementCharacter)
               "a");
     EXPECT_EQ(cp949::ToUtf8("a\xB1"), "a\xEF\xBF\xBD"); // lead byte without its trail
     EXPECT_EQ(cp949::ToUtf8("\xFF\xB0\xA1"), "\xEF\xBF\xBD가");
+    EXPECT_EQ(cp949::ToUtf8("\xB0 a"), "\xEF\xBF\xBD a"); // a lead byte before a byte that cannot trail
+}
+
+TEST(Cp949, AnUnassignedPairIsOneReplacementAndTheTextAfterItStays)
+{
+    struct Case
+    {
+        const char* cp949;
+        const char* utf8;
+    };
+    for (const Case& c : {Case{"\xA2\xE8"
+                               "A",
+                               "\xEF\xBF\xBD"
+                               "A"},
+                          Case{"x\xA2\xE8"
+                               "Ay",
+                               "x\xEF\xBF\xBD"
+                               "Ay"},
+                          Case{"\xA2\xE8", "\xEF\xBF\xBD"}, Case{"\xC9\xA1z", "\xEF\xBF\xBDz"},
+                          Case{"\xB0\xA1\xA2\xE8\xB3\xAA", "가\xEF\xBF\xBD나"}}) {
+        SCOPED_TRACE(c.cp949);
+        EXPECT_EQ(cp949::ToUtf8(c.cp949), c.utf8);
+    }
 }
 
 TEST(Cp949, LongTextConvertsWhole)

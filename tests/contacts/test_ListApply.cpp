@@ -171,6 +171,7 @@ TEST(ListApply, PanelListsMatchAddsOneByOne)
         groups.emplace_back(std::to_string(100 + g),
                             cp949::FromUtf8("그룹 " + std::to_string(g * 37 % 1500)));
     groups.emplace_back("100", "listed twice"); // the first row of an id stays
+    groups.emplace_back("0", "shown already");  // as does the default group's
     std::vector<CClientInfo> records;
     for (int i = 0; i < 3000; ++i)
         records.push_back(
@@ -213,6 +214,69 @@ TEST(ListApply, PanelListsMatchAddsOneByOne)
             EXPECT_EQ(got->m_pParent->m_strLabel, expected->m_pParent->m_strLabel) << id;
         }
     }
+}
+
+// Both views' rows start from one copy of each listed record; what one view writes stays its own.
+TEST(ListApply, ViewsChangeTheirOwnRecords)
+{
+    CBuddyPanelDlg panel;
+    panel.AddGroups({{"10", "ten"}, {"20", "twenty"}});
+    panel.AddBuddies(
+        1, {MakeContact("kim", 1, "10"), MakeContact("lee", 1, "10"), MakeContact("park", 1, "20")});
+    CBuddyListCtrl& contacts = *panel.BuddyList();
+    CGroupListCtrl& groups = *panel.GroupList();
+    const auto status = [](const CTreeListNode* node) { return node->m_pInfo->ClientInfo().m_nStatus; };
+    const auto nick = [](const CTreeListNode* node) { return node->m_pInfo->ClientInfo().GetNickName(); };
+
+    contacts.UpdateBuddyState(WithStatus(MakeContact("kim"), 2));
+    EXPECT_EQ(status(contacts.FindBuddyNode("kim")), 2);
+    EXPECT_EQ(status(groups.FindBuddyNode("kim")), 1);
+
+    groups.UpdateBuddy(MakeContact("lee", 1, "", "leo"));
+    EXPECT_EQ(nick(groups.FindBuddyNode("lee")), "leo");
+    EXPECT_EQ(nick(contacts.FindBuddyNode("lee")), "");
+
+    // A row copied elsewhere by a move keeps the record apart from the other view's too.
+    groups.UpdateBuddy(MakeContact("park", 1, "10"));
+    EXPECT_EQ(groups.FindBuddyNode("park")->m_pParent, groups.FindGroup("10"));
+    EXPECT_EQ(groups.FindBuddyNode("park")->m_pInfo->ClientInfo().GetGroupID(), "10");
+    EXPECT_EQ(contacts.FindBuddyNode("park")->m_pInfo->ClientInfo().GetGroupID(), "20");
+
+    // The other view writes later: each ends with its own change only.
+    groups.UpdateBuddyState(WithStatus(MakeContact("kim"), 3));
+    EXPECT_EQ(status(groups.FindBuddyNode("kim")), 3);
+    EXPECT_EQ(status(contacts.FindBuddyNode("kim")), 2);
+}
+
+// A favourite list long enough to reach the view as one reset, into a group whose rows fell out of
+// order (a row relabelled in place): the rows go in one by one there, and the view still hears of
+// the whole list as that one reset, with no row insert inside it.
+TEST(ListApply, LongListIntoAGroupOutOfOrderIsOneReset)
+{
+    CBuddyPanelDlg panel;
+    panel.SetViewMode(1);
+    panel.resize(300, 600);
+    panel.show();
+    panel.AddGroups({{"10", "ten"}, {"20", "twenty"}});
+    panel.AddBuddies(1,
+                     {MakeContact("b", 1, "10", "", CClientInfo::kShowNickName), MakeContact("c", 1, "10")});
+    CGroupListCtrl& groups = *panel.GroupList();
+    groups.UpdateBuddy(MakeContact("b", 1, "", "zz"));
+    ASSERT_NE(groups.FindGroup("10")->OrderBreaks(), 0);
+
+    std::vector<CClientInfo> records;
+    for (int i = 0; i < 1500; ++i)
+        records.push_back(MakeContact("u" + std::to_string(i * 7 % 1500), 1, i % 2 ? "10" : "20"));
+    QSignalSpy inserted(groups.Model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy reset(groups.Model(), &QAbstractItemModel::modelReset);
+    panel.AddBuddies(1, records);
+    QApplication::processEvents();
+    EXPECT_EQ(inserted.count(), 0);
+    EXPECT_EQ(reset.count(), 1);
+    const CTreeListNode* ten = groups.FindGroup("10");
+    EXPECT_EQ(ten->ChildCount(), 752);
+    EXPECT_TRUE(groups.isExpanded(groups.Model()->IndexOf(ten)));
+    EXPECT_EQ(groups.FindBuddyNode("u7")->m_pParent, ten);
 }
 
 } // namespace

@@ -296,9 +296,23 @@ TEST_F(ReceiverFixture, FilesBeforeTheBreakStay)
               "first.txt(0.00KB) 파일 수신을 완료 했습니다.");
 }
 
-// A disk that fills ends the transfer instead of repeating the write. The file-size limit makes
-// every write past 64 KiB fail as a full disk would.
-TEST_F(ReceiverFixture, AFullDiskEndsAsCancelled)
+struct FullDisk
+{
+    const char* name;
+    std::uint32_t chunks;
+    std::uint32_t lastLength; // of the chunk after them
+    bool finish;              // the sender then says it has sent every byte
+};
+
+class FullDiskTest : public ReceiverFixture, public ::testing::WithParamInterface<FullDisk>
+{
+};
+
+// A disk that fills ends the transfer instead of repeating the write, whether the disk refuses a
+// block while chunks still arrive or only the last bytes once the sender has finished: a file that
+// is not on the disk whole is never reported received. The file-size limit makes every write past
+// 64 KiB fail as a full disk would.
+TEST_P(FullDiskTest, EndsAsCancelled)
 {
     rlimit old{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
@@ -307,8 +321,14 @@ TEST_F(ReceiverFixture, AFullDiskEndsAsCancelled)
     small.rlim_cur = 64 * 1024;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     ASSERT_TRUE(SendHeader());
-    for (std::uint32_t chunk = 0; chunk < 40 && peer.SendBytes(DataFrame(chunk, 9988, 9988)); ++chunk) {
-    }
+    const FullDisk& c = GetParam();
+    bool sent = true;
+    for (std::uint32_t chunk = 0; chunk < c.chunks && sent; ++chunk)
+        sent = peer.SendBytes(DataFrame(chunk, 9988, 9988));
+    if (sent)
+        sent = peer.SendBytes(DataFrame(c.chunks, c.lastLength, c.lastLength));
+    if (sent && c.finish)
+        peer.SendBytes(ftframe::EmptyFrame(ftframe::kFinished));
     ASSERT_TRUE(WaitUntil([&] { return host.Has(HostRecord::Close); }));
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
@@ -316,6 +336,11 @@ TEST_F(ReceiverFixture, AFullDiskEndsAsCancelled)
     ASSERT_TRUE(host.Has(HostRecord::Failure));
     EXPECT_TRUE(host.First(HostRecord::Failure)->text.startsWith("파일을 저장할 수 없습니다"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Disks, FullDiskTest,
+                         ::testing::Values(FullDisk{"WhileChunksArrive", 40, 9988, false},
+                                           FullDisk{"AtTheLastBytes", 10, 100000 - 10 * 9988, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 

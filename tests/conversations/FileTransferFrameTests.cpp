@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -125,6 +127,58 @@ TEST(FileTransferFrameReader, FramesAreWholeWhateverTheReads)
     };
     for (const auto& reads : cases)
         EXPECT_EQ(FeedInReads(stream, reads), expected) << "first read " << reads.front();
+}
+
+// The look-ahead sees the data frames at the front of each read before any of them is handled (the
+// receiver acknowledges early from it): each header once, before its own frame, in stream order,
+// stopping at a frame it does not take, whatever the reads.
+TEST(FileTransferFrameReader, LookAheadSeesEachHeaderOnceBeforeItsFrame)
+{
+    const auto data = [](std::uint32_t chunk, std::size_t length) {
+        Bytes frame(12 + length, 0x33);
+        ftframe::EncodeHeader({ftframe::kData, static_cast<std::uint32_t>(length), chunk}, frame.data());
+        return frame;
+    };
+    const Bytes stream =
+        Concat({data(0, 5), data(1, 0), data(2, 9988), ftframe::EmptyFrame(ftframe::kAck, 10), data(3, 4)});
+    const std::vector<std::vector<std::size_t>> cases = {
+        {stream.size()}, {3, 20, 9990, 100}, {17, 12, 10000, 12, 16}, {5000, 5000, 5000}, {11, 1, 1, 100000}};
+    for (const auto& reads : cases) {
+        CFileTransferFrameReader reader;
+        std::vector<std::pair<char, std::uint32_t>> events;
+        std::size_t at = 0;
+        for (std::size_t i = 0; at < stream.size(); ++i) {
+            const std::size_t n = std::min(stream.size() - at, reads[std::min(i, reads.size() - 1)]);
+            ASSERT_TRUE(reader.Feed(
+                {stream.data() + at, n},
+                [&](const ftframe::Header& h, std::span<const std::uint8_t>) {
+                    events.emplace_back('F', h.value);
+                    return true;
+                },
+                [&](const ftframe::Header& h) {
+                    if (h.type != ftframe::kData)
+                        return false;
+                    events.emplace_back('A', h.value);
+                    return true;
+                }));
+            at += n;
+        }
+        std::vector<std::uint32_t> handled;
+        std::vector<std::uint32_t> ahead;
+        for (const auto& [kind, value] : events) {
+            if (kind == 'F') {
+                handled.push_back(value);
+                continue;
+            }
+            EXPECT_EQ(std::count(handled.begin(), handled.end(), value), 0) << "seen after its frame";
+            EXPECT_TRUE(ahead.empty() || value > ahead.back()) << "seen twice or out of order";
+            ahead.push_back(value);
+        }
+        EXPECT_EQ(handled, (std::vector<std::uint32_t>{0, 1, 2, 10, 3})) << "first read " << reads.front();
+        if (reads.front() == stream.size()) {
+            EXPECT_EQ(ahead, (std::vector<std::uint32_t>{0, 1, 2}));
+        }
+    }
 }
 
 TEST(FileTransferFrameReader, AnAbsurdLengthEndsTheStream)

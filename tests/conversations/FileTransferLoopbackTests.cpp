@@ -116,6 +116,8 @@ TEST_P(FileTransferLoopback, ASetOfSmallFilesArrivesByteIdentical)
         fttest::MakeFile(folder, "empty.bin", 0, 2),
         fttest::MakeFile(folder, "exact.bin", 3 * 9988, 3), // ends with an empty chunk
         fttest::MakeFile(folder, "tens.bin", 25 * 9988 + 7, 4),
+        // ends on chunk 10, whose acknowledgement comes while the next file starts
+        fttest::MakeFile(folder, "eleven.bin", 10 * 9988 + 5, 6),
         fttest::MakeFile(folder, "one", 1, 5),
     };
     ASSERT_TRUE(pair.Offer(files));
@@ -124,11 +126,11 @@ TEST_P(FileTransferLoopback, ASetOfSmallFilesArrivesByteIdentical)
 
     using K = HostRecord::Kind;
     EXPECT_EQ(Kinds(pair.senderHost),
-              (std::vector<K>{K::Done, K::Done, K::Done, K::Done, K::Done, K::Close}));
-    EXPECT_TRUE(pair.senderHost.records[4].flag) << "the last notice is the whole transfer's";
-    EXPECT_EQ(pair.senderHost.records[4].text.toStdString(), "one(0.00KB) 파일 전송을 완료 했습니다.");
+              (std::vector<K>{K::Done, K::Done, K::Done, K::Done, K::Done, K::Done, K::Close}));
+    EXPECT_TRUE(pair.senderHost.records[5].flag) << "the last notice is the whole transfer's";
+    EXPECT_EQ(pair.senderHost.records[5].text.toStdString(), "one(0.00KB) 파일 전송을 완료 했습니다.");
     EXPECT_EQ(Kinds(pair.receiverHost),
-              (std::vector<K>{K::Done, K::Done, K::Done, K::Done, K::ReceiveDone, K::Close}));
+              (std::vector<K>{K::Done, K::Done, K::Done, K::Done, K::Done, K::ReceiveDone, K::Close}));
     EXPECT_EQ(pair.receiverHost.records[1].text.toStdString(),
               "보고서.txt(29.00KB) 파일 수신을 완료 했습니다.");
     for (const QString& path : files) {

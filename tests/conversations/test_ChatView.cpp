@@ -222,9 +222,9 @@ TEST_F(ChatViewTest, OnlyTheLastLinesKeepTheirGlyphs)
     EXPECT_TRUE(doc.toPlainText().contains(QStringLiteral("line 0")));
 }
 
-// The shown view is repainted piece by piece as lines come in and it scrolls; what is on the screen
+// The shown view is repainted part by part as lines come in and it scrolls; what is on the screen
 // then is what a full paint gives.
-TEST_F(ChatViewTest, PaintedPieceByPieceTheViewLooksAsPaintedWhole)
+TEST_F(ChatViewTest, PaintedPartByPartTheViewLooksAsPaintedWhole)
 {
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));

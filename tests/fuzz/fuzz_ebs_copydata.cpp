@@ -13,8 +13,8 @@ void fuzz::One(const std::uint8_t* data, std::size_t size)
     Input in(data, size);
     CEbsCopyDataReader reader;
     while (in.Left() > 0) {
-        const std::vector<std::uint8_t> piece = in.Bytes(1 + in.U8() * 16);
-        reader.Append(std::string_view(reinterpret_cast<const char*>(piece.data()), piece.size()));
+        const std::vector<std::uint8_t> part = in.Bytes(1 + in.U8() * 16);
+        reader.Append(std::string_view(reinterpret_cast<const char*>(part.data()), part.size()));
         while (const auto record = reader.Next())
             sum += record->Encode().size();
     }

@@ -10,9 +10,9 @@ void fuzz::One(const std::uint8_t* data, std::size_t size)
     CEbsFrameReader reader;
     std::size_t sum = 0;
     while (in.Left() > 0) {
-        const std::vector<std::uint8_t> piece = in.Bytes(1 + in.U8() * 8);
+        const std::vector<std::uint8_t> part = in.Bytes(1 + in.U8() * 8);
         reader.Append(
-            QByteArray(reinterpret_cast<const char*>(piece.data()), static_cast<qsizetype>(piece.size())));
+            QByteArray(reinterpret_cast<const char*>(part.data()), static_cast<qsizetype>(part.size())));
         CEbsMessage msg;
         for (;;) {
             const CEbsFrameReader::Result r = reader.Next(msg);

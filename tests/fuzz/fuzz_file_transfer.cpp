@@ -1,4 +1,4 @@
-// A peer's file-transfer stream: frames cut from pieces of any size, file headers decoded, and the
+// A peer's file-transfer stream: frames cut from reads of any size, file headers decoded, and the
 // received name reduced to the base name a file may be created under.
 #include "FuzzTarget.h"
 
@@ -22,8 +22,8 @@ void fuzz::One(const std::uint8_t* data, std::size_t size)
         return true;
     };
     while (in.Left() > 0) {
-        const std::vector<std::uint8_t> piece = in.Bytes(1 + in.U8() * 64);
-        if (!reader.Feed(piece, handler))
+        const std::vector<std::uint8_t> chunk = in.Bytes(1 + in.U8() * 64);
+        if (!reader.Feed(chunk, handler))
             break;
     }
     Keep(sum);

@@ -46,11 +46,11 @@ void fuzz::One(const std::uint8_t* data, std::size_t size)
 {
     Input in(data, size);
     CFrameAssembler frames(kMaxBody);
-    // The stream arrives in pieces of the sizes the input gives.
+    // The stream arrives in parts of the sizes the input gives.
     while (in.Left() > 0) {
-        const std::vector<std::uint8_t> piece = in.Bytes(1 + in.U8() * 4);
+        const std::vector<std::uint8_t> part = in.Bytes(1 + in.U8() * 4);
         frames.Append(
-            QByteArray(reinterpret_cast<const char*>(piece.data()), static_cast<qsizetype>(piece.size())));
+            QByteArray(reinterpret_cast<const char*>(part.data()), static_cast<qsizetype>(part.size())));
         CFrame frame;
         for (;;) {
             const CFrameAssembler::Result r = frames.Next(frame);
@@ -65,7 +65,7 @@ void fuzz::One(const std::uint8_t* data, std::size_t size)
 
 std::vector<fuzz::Seed> fuzz::Seeds()
 {
-    // A piece length byte (255: 1021 bytes) before the frames, which then arrive in one piece.
+    // A part length byte (255: 1021 bytes) before the frames, which then arrive in one part.
     const auto stream = [](std::initializer_list<std::vector<std::uint8_t>> frames) {
         std::vector<std::uint8_t> out = {255};
         for (const auto& f : frames)

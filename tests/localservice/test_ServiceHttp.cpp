@@ -13,7 +13,7 @@ QByteArray Get(uint16_t port, const QByteArray& request)
 {
     CRawClient c;
     EXPECT_TRUE(c.Connect(port));
-    // Sent in two pieces, as a slow client would.
+    // Sent in two parts, as a slow client would.
     EXPECT_TRUE(c.Send(request.left(5)));
     EXPECT_TRUE(c.Send(request.mid(5)));
     return c.ReadAll();

@@ -92,7 +92,7 @@ TEST_F(AudioMixerTest, SettersWriteEveryChannel)
     EXPECT_EQ(mixer.MicPlaybackOff("Card A"), -1);
 }
 
-TEST_F(AudioMixerTest, MissingPiecesGiveTheirResults)
+TEST_F(AudioMixerTest, MissingPartsGiveTheirResults)
 {
     EXPECT_EQ(mixer.GetMicVolume("No Such Card"), 0);
     EXPECT_EQ(mixer.UnmuteSpeakers("No Such Card"), 0);

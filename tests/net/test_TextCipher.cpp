@@ -131,11 +131,11 @@ TEST(TextCipherHash, DigestsMatchTheGeneralLibrary)
         std::string expected(CryptoPP::SHA1::DIGESTSIZE, '\0');
         CryptoPP::SHA1().CalculateDigest(reinterpret_cast<CryptoPP::byte*>(expected.data()),
                                          reinterpret_cast<const CryptoPP::byte*>(data.data()), data.size());
-        textcipher::CSha1 whole, pieces;
+        textcipher::CSha1 whole, parts;
         whole.Update(data);
         for (std::size_t at = 0; at < size; at += 13)
-            pieces.Update(std::string_view(data).substr(at, 13));
-        const textcipher::Digest a = whole.Final(), b = pieces.Final();
+            parts.Update(std::string_view(data).substr(at, 13));
+        const textcipher::Digest a = whole.Final(), b = parts.Final();
         EXPECT_EQ(std::string(a.begin(), a.end()), expected);
         EXPECT_EQ(std::string(b.begin(), b.end()), expected);
 
