@@ -205,7 +205,9 @@ TEST_F(ChatProcesses, GroupMessageReachesEveryRecipient)
 TEST_F(ChatProcesses, IdleUserShowsAwayToOthersAndOnlineAgainOnInput)
 {
     ChatUser* two = LogIn("demo2");
-    ChatUser* one = LogIn("demo1", "Timer4=1500\n");
+    // Idle for 5 s counts as away: long enough that the checks after the key press are done before
+    // the next idle period ends, even on a loaded machine.
+    ChatUser* one = LogIn("demo1", "Timer4=5000\n");
     ASSERT_TRUE(one && two);
     ASSERT_TRUE(two->SeesStatus("demo1", 3)) << two->Ask("contact demo1").toStdString();
     EXPECT_EQ(one->Ask("status"), "3");
