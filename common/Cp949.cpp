@@ -15,7 +15,7 @@ public:
     Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
     ~Converter()
     {
-        if (m_cd != reinterpret_cast<iconv_t>(-1)) {
+        if (IsOpen()) {
             iconv_close(m_cd);
         }
     }
@@ -27,32 +27,18 @@ public:
     template <typename Skip> std::string Run(std::string_view input, std::string_view replacement, Skip skip)
     {
         std::string out;
-        if (m_cd == reinterpret_cast<iconv_t>(-1)) {
+        if (!IsOpen()) {
             return out;
         }
-        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
         out.reserve(input.size() * 2 + 8);
         char* in = const_cast<char*>(input.data());
         std::size_t inLeft = input.size();
-        char buffer[512];
-        while (inLeft > 0) {
-            char* dst = buffer;
-            std::size_t dstLeft = sizeof buffer;
-            const std::size_t rc = iconv(m_cd, &in, &inLeft, &dst, &dstLeft);
-            const int err = errno;
-            out.append(buffer, static_cast<std::size_t>(dst - buffer));
-            if (rc != static_cast<std::size_t>(-1)) {
-                continue;
-            }
-            if (err == E2BIG) {
-                continue;
-            }
-            // EILSEQ or EINVAL (truncated at the end): replace and move on.
+        // EILSEQ or EINVAL (truncated at the end): replace and move on.
+        while (!Convert(in, inLeft, out)) {
             out.append(replacement);
             const std::size_t n = std::min(inLeft, skip(std::string_view(in, inLeft)));
             in += n;
             inLeft -= n;
-            iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
         }
         return out;
     }
@@ -61,12 +47,19 @@ public:
     bool Whole(std::string_view input, std::string& out)
     {
         out.clear();
-        if (m_cd == reinterpret_cast<iconv_t>(-1)) {
-            return false;
-        }
-        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
         char* in = const_cast<char*>(input.data());
         std::size_t inLeft = input.size();
+        return IsOpen() && Convert(in, inLeft, out);
+    }
+
+private:
+    bool IsOpen() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
+
+    // Converts from a fresh state until the input ends (true) or a sequence does not convert
+    // (false, in pointing at it as the converter left it).
+    bool Convert(char*& in, std::size_t& inLeft, std::string& out)
+    {
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
         char buffer[512];
         while (inLeft > 0) {
             char* dst = buffer;
@@ -81,7 +74,6 @@ public:
         return true;
     }
 
-private:
     iconv_t m_cd;
 };
 
