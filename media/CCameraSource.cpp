@@ -35,9 +35,8 @@ int CCameraSource::Grab(CVideoFrame& frame)
 
 namespace {
 
-// Built for AVX2 as well as for the base instruction set, the better one chosen at load time.
-__attribute__((target_clones("avx2", "default"))) void ConvertPlanes(const std::uint8_t* bgr,
-                                                                     std::uint8_t* yuv)
+// The conversion's body, compiled into one function for AVX2 and one for the base instruction set.
+[[gnu::always_inline]] inline void ConvertPlanesBody(const std::uint8_t* bgr, std::uint8_t* yuv)
 {
     constexpr int kWidth = CCameraSource::kWidth;
     constexpr int kHeight = CCameraSource::kHeight;
@@ -75,9 +74,22 @@ __attribute__((target_clones("avx2", "default"))) void ConvertPlanes(const std::
     }
 }
 
+__attribute__((target("avx2"))) void ConvertPlanesAvx2(const std::uint8_t* bgr, std::uint8_t* yuv)
+{
+    ConvertPlanesBody(bgr, yuv);
+}
+
+void ConvertPlanesBase(const std::uint8_t* bgr, std::uint8_t* yuv)
+{
+    ConvertPlanesBody(bgr, yuv);
+}
+
 } // namespace
 
 void CCameraSource::ConvertRGB(const std::uint8_t* bgr, std::uint8_t* yuv)
 {
-    ConvertPlanes(bgr, yuv);
+    // Chosen at the first call rather than by the loader, whose choice would run before a sanitizer's
+    // runtime is ready.
+    static const auto convert = __builtin_cpu_supports("avx2") ? ConvertPlanesAvx2 : ConvertPlanesBase;
+    convert(bgr, yuv);
 }

@@ -24,12 +24,11 @@ inline int Clamp16Lane(int v)
 }
 
 // Pixels [x0, x1) of row y (x0 even) into out (the image row). The colours are worked out in plain
-// loops over arrays (they vectorise) and then interleaved as blue, green, red. Built for AVX2 as well
-// as for the base instruction set, the better one chosen at load time.
-__attribute__((target_clones("avx2", "default"))) void ConvertRow(const VideoPicture& picture,
-                                                                  const std::uint8_t* cbPlane,
-                                                                  const std::uint8_t* crPlane, int y, int x0,
-                                                                  int x1, std::uint8_t* out)
+// loops over arrays (they vectorise) and then interleaved as blue, green, red. The body is compiled
+// into one function for AVX2 and one for the base instruction set.
+[[gnu::always_inline]] inline void ConvertRowBody(const VideoPicture& picture, const std::uint8_t* cbPlane,
+                                                  const std::uint8_t* crPlane, int y, int x0, int x1,
+                                                  std::uint8_t* out)
 {
     constexpr int kMax = CVideoRenderer::kRowWidth;
     const std::uint8_t* luma = picture.Y() + static_cast<std::size_t>(y) * picture.width;
@@ -56,6 +55,31 @@ __attribute__((target_clones("avx2", "default"))) void ConvertRow(const VideoPic
         p[1] = green[i];
         p[2] = red[i];
     }
+}
+
+using RowConverter = void (*)(const VideoPicture&, const std::uint8_t*, const std::uint8_t*, int, int, int,
+                              std::uint8_t*);
+
+__attribute__((target("avx2"))) void ConvertRowAvx2(const VideoPicture& picture, const std::uint8_t* cbPlane,
+                                                    const std::uint8_t* crPlane, int y, int x0, int x1,
+                                                    std::uint8_t* out)
+{
+    ConvertRowBody(picture, cbPlane, crPlane, y, x0, x1, out);
+}
+
+void ConvertRowBase(const VideoPicture& picture, const std::uint8_t* cbPlane, const std::uint8_t* crPlane,
+                    int y, int x0, int x1, std::uint8_t* out)
+{
+    ConvertRowBody(picture, cbPlane, crPlane, y, x0, x1, out);
+}
+
+// Chosen at the first call rather than by the loader, whose choice would run before a sanitizer's
+// runtime is ready.
+void ConvertRow(const VideoPicture& picture, const std::uint8_t* cbPlane, const std::uint8_t* crPlane, int y,
+                int x0, int x1, std::uint8_t* out)
+{
+    static const RowConverter convert = __builtin_cpu_supports("avx2") ? ConvertRowAvx2 : ConvertRowBase;
+    convert(picture, cbPlane, crPlane, y, x0, x1, out);
 }
 
 } // namespace
