@@ -114,8 +114,8 @@ void CompressWords(State& state, const std::uint32_t (&words)[16])
 }
 
 #ifdef TALVORA_SHA_X86
-#pragma GCC push_options
-#pragma GCC target("sha,ssse3,sse4.1")
+// Each function that uses the SHA instructions is built for them (an attribute both compilers honour).
+#define SHA_TARGET __attribute__((target("sha,ssse3,sse4.1")))
 
 // A running state in the layout of the SHA instructions: a in the top lane of abcd, e in the top
 // lane of e.
@@ -125,13 +125,13 @@ struct Lane
     __m128i e;
 };
 
-Lane ToLane(const State& s)
+SHA_TARGET Lane ToLane(const State& s)
 {
     return {_mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data())), 0x1B),
             _mm_set_epi32(static_cast<int>(s[4]), 0, 0, 0)};
 }
 
-void FromLane(const Lane& lane, State& s)
+SHA_TARGET void FromLane(const Lane& lane, State& s)
 {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(s.data()), _mm_shuffle_epi32(lane.abcd, 0x1B));
     s[4] = static_cast<std::uint32_t>(_mm_extract_epi32(lane.e, 3));
@@ -141,7 +141,8 @@ void FromLane(const Lane& lane, State& s)
 // step ahead of it; groups of five steps share a round function. Independent lanes interleave,
 // so the unit stays busy while one lane waits for its previous step.
 template <int Function, int From, int To, std::size_t Lanes>
-inline void Steps(__m128i (&abcd)[Lanes], __m128i (&before)[Lanes], const __m128i (&words)[Lanes][20])
+SHA_TARGET inline void Steps(__m128i (&abcd)[Lanes], __m128i (&before)[Lanes],
+                             const __m128i (&words)[Lanes][20])
 {
 #pragma GCC unroll 5
     for (int g = From; g < To; ++g) {
@@ -154,7 +155,8 @@ inline void Steps(__m128i (&abcd)[Lanes], __m128i (&before)[Lanes], const __m128
 }
 
 // One block per lane: words holds each block's first four groups and gets the rest.
-template <std::size_t Lanes> inline void RunLanes(Lane (&lanes)[Lanes], __m128i (&words)[Lanes][20])
+template <std::size_t Lanes>
+SHA_TARGET inline void RunLanes(Lane (&lanes)[Lanes], __m128i (&words)[Lanes][20])
 {
     __m128i abcd[Lanes], before[Lanes];
     for (std::size_t n = 0; n < Lanes; ++n) {
@@ -176,7 +178,7 @@ template <std::size_t Lanes> inline void RunLanes(Lane (&lanes)[Lanes], __m128i 
     }
 }
 
-void CompressX86(State& state, const Block& block)
+SHA_TARGET void CompressX86(State& state, const Block& block)
 {
     const __m128i byteOrder = _mm_set_epi64x(0x0001020304050607LL, 0x08090A0B0C0D0E0FLL);
     const auto* data = reinterpret_cast<const __m128i*>(block.data());
@@ -191,7 +193,7 @@ void CompressX86(State& state, const Block& block)
 // The two blocks of a round differ only in their counter. Their message words are the last
 // round's two digests shifted by the 16-bit counter, built from the lanes in registers: the stream
 // is a0..a4 b0..b4, the end mark and the length.
-void MashRoundsX86(MashState& d, int rounds)
+SHA_TARGET void MashRoundsX86(MashState& d, int rounds)
 {
     const auto word = [](std::uint32_t w) { return static_cast<int>(w); };
     const Lane start = ToLane(kInitialState);
@@ -222,7 +224,7 @@ void MashRoundsX86(MashState& d, int rounds)
     std::copy(second.begin(), second.end(), d.begin() + 5);
 }
 
-#pragma GCC pop_options
+#undef SHA_TARGET
 #endif
 
 bool DetectShaInstructions()
