@@ -1,5 +1,6 @@
 // CPU cost per second of audio (33 frames of 30 ms) of the speech codec and the conference mix, and
 // of whole calls.
+#include "bench/MediaBench.h"
 #include "bench/PacedReference.h"
 #include "media/CConferenceMixer.h"
 #include "media/CJitterBuffer.h"
@@ -103,32 +104,11 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-double ProcessCpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
-}
-
-// A speech-like test signal (pulse train through formant-like sines with a syllable envelope).
-std::vector<std::int16_t> Speech(int samples)
-{
-    std::vector<std::int16_t> out(samples);
-    for (int i = 0; i < samples; ++i) {
-        const double t = i / 8000.0;
-        const double env = 0.55 + 0.45 * std::sin(2 * M_PI * 3.0 * t);
-        double v = 0;
-        for (int h = 1; h <= 12; ++h) {
-            const double f = 140.0 * h;
-            v += (std::exp(-std::pow((f - 700.0) / 350.0, 2)) + 0.15) * std::sin(2 * M_PI * f * t) / h;
-        }
-        out[i] = static_cast<std::int16_t>(std::clamp(14000 * env * v, -32000.0, 32000.0));
-    }
-    return out;
-}
+using media_bench::ProcessCpuSeconds;
 
 using audio_signal::ReadWav;
 using audio_signal::WriteWav;
+using media_bench::Speech;
 
 struct TempDir
 {

@@ -9,11 +9,13 @@
 #include "app/CConferenceWindow.h"
 #include "app/CSessionControl.h"
 #include "app/ISessionContext.h"
+#include "bench/MediaBench.h"
 #include "common/CRegSettings.h"
 #include "contacts/CInviteDlg.h"
 #include "conversations/CConferenceDlg.h"
 #include "net/CSSMessages.h"
 #include "platform/truespeech/TrueSpeech.h"
+#include "tests/media/AudioSignal.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -36,46 +38,8 @@ constexpr int kMembers = 6;
 constexpr int kSeconds = 6;
 constexpr int kFramesPerSecond = 8000 / 240 + 1;
 
-double ProcessCpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
-}
-
-std::vector<std::int16_t> Speech(int samples)
-{
-    std::vector<std::int16_t> out(samples);
-    for (int i = 0; i < samples; ++i) {
-        const double t = i / 8000.0;
-        const double env = 0.55 + 0.45 * std::sin(2 * M_PI * 3.0 * t);
-        double v = 0;
-        for (int h = 1; h <= 12; ++h) {
-            const double f = 140.0 * h;
-            v += (std::exp(-std::pow((f - 700.0) / 350.0, 2)) + 0.15) * std::sin(2 * M_PI * f * t) / h;
-        }
-        out[i] = static_cast<std::int16_t>(std::clamp(14000 * env * v, -32000.0, 32000.0));
-    }
-    return out;
-}
-
-bool WriteWav(const QString& path, const std::vector<std::int16_t>& samples)
-{
-    const auto bytes = static_cast<std::uint32_t>(samples.size() * 2);
-    QByteArray out("RIFF");
-    const auto put = [&out](std::uint32_t v, int size) {
-        for (int i = 0; i < size; ++i)
-            out.append(static_cast<char>((v >> (8 * i)) & 0xFF));
-    };
-    put(36 + bytes, 4);
-    out.append("WAVEfmt ");
-    put(16, 4), put(1, 2), put(1, 2), put(8000, 4), put(16000, 4), put(2, 2), put(16, 2);
-    out.append("data");
-    put(bytes, 4);
-    out.append(reinterpret_cast<const char*>(samples.data()), static_cast<int>(bytes));
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(out) == out.size();
-}
+using media_bench::ProcessCpuSeconds;
+using media_bench::Speech;
 
 // The codec's own work per member and second, paced as a conference paces it: one encoder and a
 // decoder per other member each take one 30 ms frame every 30 ms.
@@ -269,7 +233,7 @@ void ConferenceOfSixWithWindows(benchmark::State& state)
     qputenv("TALVORA_LOCAL_IP", "127.0.0.1");
     static QApplication app(argc, argv);
     const QString speech = dir.filePath("speech.wav");
-    WriteWav(speech, Speech(8000 * (kSeconds + 30)));
+    audio_signal::WriteWav(speech.toStdString(), Speech(8000 * (kSeconds + 30)));
     const std::string device = "wav:" + speech.toStdString() + "|";
     CRegSettings().WriteString(reg::kSoundDeviceID, QString::fromStdString(device));
     CRegSettings().WriteString(reg::kSysSoundDeviceID, QString::fromStdString(device));

@@ -1,6 +1,7 @@
 // CPU cost per second of QCIF video (10 pictures: the pace the camera's send rate 10 gives) of the
 // H.261 encoder with its packetizer and of the receive side (depacketizer and decoder), on the
 // test pattern at quantiser 4 with background fill 20; bits per picture as counters.
+#include "bench/MediaBench.h"
 #include "bench/PacedReference.h"
 #include "media/CCameraSource.h"
 #include "media/CH261Codec.h"
@@ -155,12 +156,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double ProcessCpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
-}
+using media_bench::ProcessCpuSeconds;
 
 struct CountingWindow : CVideoWindow
 {
