@@ -29,6 +29,7 @@
 #include "conversations/CConferenceDlg.h"
 #include "conversations/CNoticeDlg.h"
 #include "tests/e2e/LineEscape.h"
+#include "tests/e2e/MouseClick.h"
 #include "ui/CHoverButton.h"
 
 #include <QAbstractButton>
@@ -103,15 +104,7 @@ private:
     {
         if (!widget || !widget->isVisible() || !widget->isEnabled())
             return QStringLiteral("err button not usable");
-        if (at.x() < 0)
-            at = widget->rect().center();
-        const QPointF local(at), global(widget->mapToGlobal(at));
-        QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QCoreApplication::sendEvent(widget, &press);
-        QCoreApplication::sendEvent(widget, &release);
+        LeftClick(widget, at);
         return QStringLiteral("ok");
     }
 

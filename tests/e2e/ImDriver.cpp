@@ -287,18 +287,7 @@ private:
     }
 
     // A left click in the middle of a widget, as the mouse gives it.
-    static void Click(QWidget* widget, QPoint at = {-1, -1})
-    {
-        if (at.x() < 0)
-            at = widget->rect().center();
-        const QPointF local(at), global(widget->mapToGlobal(at));
-        QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QCoreApplication::sendEvent(widget, &press);
-        QCoreApplication::sendEvent(widget, &release);
-    }
+    static void Click(QWidget* widget, QPoint at = {-1, -1}) { e2e::LeftClick(widget, at); }
 
     // Clicks a media button of the window (voice, video, file, ebs). A file button opens the file
     // dialog, which gets the path typed in and accepted once it shows.
